@@ -26,8 +26,8 @@ ZuMidiFxKnob::ZuMidiFxKnob() : ZuCenterUnitPanelBase(juce::Colours::red, false)
     makePanelKnob(knob, knobLookAndFeel.get(), "----", "FX Knob  :  ", false, nullptr);
     knob.getProperties().set("valDispFlag", 1);
     ZuStyle::setReal(knob, ZuStyle::fontsize, 0.8f);
-    ZuStyle::setReal(knob, "fontsize2", 0.7f);
-    ZuStyle::setReal(knob, "textyfactor", 0.9f);
+    ZuStyle::setReal(knob, ZuStyle::fontsize2, 0.7f);
+    ZuStyle::setReal(knob, ZuStyle::textyfactor, 0.9f);
     knob.setColour(juce::Slider::thumbColourId, juce::Colour(0xffb4b4b4));
     knob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x0000a1e9));
     knob.setColour(juce::Slider::trackColourId, juce::Colour(0x00e4007f));
