@@ -439,7 +439,7 @@ void renderSlot(const SlotPass& p) noexcept
 
 namespace
 {
-template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, int n) noexcept
+template <int vectors> void runSlideGroups(SlideLanes& s, int n) noexcept
 {
     __m128 y[vectors], rise[vectors], fall[vectors];
     for (int v = 0; v < vectors; ++v)
@@ -462,7 +462,7 @@ template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, i
             for (int v = 0; v < vectors; ++v)
             {
                 const __m128 d = _mm_sub_ps(x[v][k], y[v]);
-                const __m128 c = oneCoefficient ? rise[v] : select(_mm_cmpgt_ps(x[v][k], y[v]), rise[v], fall[v]);
+                const __m128 c = select(_mm_cmpgt_ps(x[v][k], y[v]), rise[v], fall[v]);
                 y[v] = _mm_add_ps(y[v], _mm_mul_ps(d, c));
                 x[v][k] = y[v];
             }
@@ -478,17 +478,69 @@ template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, i
 }
 } // namespace
 
+namespace
+{
+// The lanes shifted up by one or two, zeros coming in.
+inline __m128 shiftUp1(__m128 v) noexcept
+{
+    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4));
+}
+inline __m128 shiftUp2(__m128 v) noexcept
+{
+    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8));
+}
+
+// With one coefficient c the slide is y[i] = a y[i-1] + c x[i], a = 1 - c: a
+// group of four samples is a weighted prefix sum of c x plus a, a^2, a^3, a^4
+// times the last output, so only one multiply and one add per group wait for
+// the group before. Within 1e-7 of the sample-by-sample form; the difference
+// decays with every sample.
+void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
+{
+    struct Weights
+    {
+        __m128 c, a1, a2, powers;
+    };
+    Weights w[maxLanes];
+    __m128 y[maxLanes];
+    for (int l = 0; l < lanesUsed; ++l)
+    {
+        const float c = s.rise[(size_t) l];
+        const float a = 1.0f - c;
+        w[l] = {splat(c), splat(a), splat(a * a), _mm_set_ps(a * a * a * a, a * a * a, a * a, a)};
+        y[l] = splat(s.state[(size_t) l]);
+    }
+    for (int g = 0; g < n; g += lanes)
+        for (int l = 0; l < lanesUsed; ++l)
+        {
+            float* row = s.rows[(size_t) l] + g;
+            const __m128 u = _mm_mul_ps(_mm_load_ps(row), w[l].c);
+            const __m128 t1 = _mm_add_ps(u, _mm_mul_ps(shiftUp1(u), w[l].a1));
+            const __m128 t2 = _mm_add_ps(t1, _mm_mul_ps(shiftUp2(t1), w[l].a2));
+            const __m128 out = _mm_add_ps(t2, _mm_mul_ps(w[l].powers, y[l]));
+            _mm_store_ps(row, out);
+            y[l] = _mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 3, 3, 3));
+        }
+    for (int l = 0; l < lanesUsed; ++l)
+        s.state[(size_t) l] = s.rows[(size_t) l][n - 1];
+}
+} // namespace
+
 void runSlides(SlideLanes& s, int lanesUsed, int n) noexcept
 {
+    if (n <= 0 || lanesUsed <= 0)
+        return;
     const int vectors = lanesUsed > lanes ? 2 : 1;
     // The slots set both times alike: one coefficient needs no comparison.
     bool oneCoefficient = true;
-    for (int l = 0; l < vectors * lanes; ++l)
+    for (int l = 0; l < lanesUsed; ++l)
         oneCoefficient = oneCoefficient && s.rise[(size_t) l] == s.fall[(size_t) l];
-    if (vectors == 2)
-        oneCoefficient ? runSlideGroups<2, true>(s, n) : runSlideGroups<2, false>(s, n);
+    if (oneCoefficient)
+        runSlideScans(s, lanesUsed, n);
+    else if (vectors == 2)
+        runSlideGroups<2>(s, n);
     else
-        oneCoefficient ? runSlideGroups<1, true>(s, n) : runSlideGroups<1, false>(s, n);
+        runSlideGroups<1>(s, n);
 }
 
 float waveformValue(int w, float phase) noexcept

@@ -3,15 +3,14 @@
 
 // The sample work of the modulation slots in 128-bit vector registers: the
 // phase chains of up to eight slots side by side, one slot's waveform and
-// shaping four samples at a time, and the slides of up to eight slots side by
-// side.
+// shaping four samples at a time, and the slides of up to eight slots.
 //
 // The waveforms are the formulas the slots play, not the 128-point display
 // tables: the bell is a polynomial in the phase (within 5e-7 of its two
 // cosines), the S-curve a table of 1024 intervals of its power (within 4e-7);
-// every other waveform, the phases, the saturation table and the slide are
-// computed with the same float operations as the sample-by-sample form, so
-// they give the same values. Rows are 16-byte aligned and padded to a whole
+// the slide a prefix sum (within 1e-7); every other waveform, the phases and
+// the saturation table are computed with the same float operations as the
+// sample-by-sample form, so they give the same values. Rows are 16-byte aligned and padded to a whole
 // number of vector registers; padding samples are computed and ignored.
 //
 // Audio thread, no allocation; the tables are built by the first call of
@@ -93,8 +92,11 @@ void renderSlot(const SlotPass& pass) noexcept;
 // multiple of four.
 void renderWaveform(int w, const float* phase, float* out, int n) noexcept;
 
-// The slide of up to eight slots side by side, in place on rows[l]: each
-// sample y += (x - y) * (x > y ? rise : fall), state[l] the last output.
+// The slide of up to eight slots, in place on rows[l]: each sample
+// y += (x - y) * (x > y ? rise : fall), state[l] the last output. With rise
+// equal to fall (as the slots set them) four samples of a slot at a time as
+// a weighted prefix sum (within 1e-7 of the sample-by-sample form), else the
+// slots side by side, sample by sample.
 // Unused lanes hold a coefficient of a used one and a spare row.
 struct SlideLanes
 {
