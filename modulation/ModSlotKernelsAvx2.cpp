@@ -2,6 +2,9 @@
 // A slot's pass (ModSlotPass.h) with 256-bit registers: eight samples, two of
 // the phasor's groups of four, per operation. This source alone is built for
 // processors with AVX2; renderSlot calls it only where the processor has it.
+// It includes nothing but ModSlotPass.h and the intrinsics, and exports only
+// wide::renderSlot: an inline function of another header built here could be
+// the copy the linker keeps for every caller, also on processors without AVX2.
 #include "ModSlotPass.h"
 
 #include <cstdint>
