@@ -3,6 +3,7 @@
 
 #include "SEQ1ChordModeEditPanel.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 SEQ1ChordModePanel::SEQ1ChordModePanel()
 {
@@ -15,7 +16,7 @@ SEQ1ChordModePanel::SEQ1ChordModePanel()
         picker.setLookAndFeel(&noteLook.get());
         picker.setTooltip({});
         ZuStyle::setReal(picker, ZuStyle::fontsize, 0.65f);
-        picker.getProperties().set(ZuStyle::fontface, "SemiBold");
+        ZuStyle::set(picker, ZuStyle::fontface, "SemiBold");
         picker.setColour(juce::ComboBox::backgroundColourId, panelBg);
         picker.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff505050));
         picker.setColour(juce::ComboBox::textColourId, juce::Colour(0xff202020));
@@ -76,7 +77,7 @@ void SEQ1ChordModePanel::setAttachment(juce::AudioProcessorValueTreeState& state
         bindings.add(new juce::AudioProcessorValueTreeState::ComboBoxAttachment(state, name, notePickers[(size_t) k]));
         boundNames.add(name);
     }
-    editButton.getProperties().set(ZuStyle::stepindex, stepIndex + 1);
+    ZuStyle::set(editButton, ZuStyle::stepindex, stepIndex + 1);
     stepLabel.setText(juce::String(stepIndex + 1), juce::dontSendNotification);
 }
 

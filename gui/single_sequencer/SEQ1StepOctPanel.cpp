@@ -2,6 +2,7 @@
 #include "SEQ1StepOctPanel.h"
 
 #include "ZuRadioRow.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ OctButton::OctButton()
         b.setClickingTogglesState(true);
         ZuStyle::setReal(b, ZuStyle::fontsize, 0.9f);
         b.setButtonText(texts[i]);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.onClick = [this, &b] { buttonClicked(&b); };
     }
     paintButtons();

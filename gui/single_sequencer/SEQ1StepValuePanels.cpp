@@ -2,6 +2,7 @@
 #include "SEQ1StepValuePanels.h"
 
 #include "CenterPanelNumBoxUnit.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ void SEQ1NumBoxUnit::setParamName(juce::String kind)
     const auto* k = rowKindOf(kind);
     if (k == nullptr || k->maxValue <= 0.0)
         return;
-    valueBox.getProperties().set(ZuStyle::maxval, k->maxValue);
+    ZuStyle::set(valueBox, ZuStyle::maxval, k->maxValue);
     valueBox.textFromValueFunction = roundedDownText;
     valueBox.updateText();
 }

@@ -45,7 +45,7 @@ inline void shapeNumberBox(juce::Slider& box, juce::LookAndFeel& look, int barFl
     box.setLookAndFeel(&look);
     box.setRange(0.0, 1.0, 0.0);
     box.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    box.getProperties().set(ZuStyle::barflag, barFlag);
+    ZuStyle::set(box, ZuStyle::barflag, barFlag);
     ZuStyle::setReal(box, ZuStyle::fontsize, fontSize);
     box.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
