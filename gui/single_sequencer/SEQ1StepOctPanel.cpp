@@ -202,6 +202,10 @@ void SEQ1StepOctPanel::resized()
 
 void SEQ1StepOctPanel::colorMapping()
 {
+    // The row fills between its units: with the skin's colour, not the one
+    // it was built with.
+    panelColor = themeColour(colorTheme->panelBgColor);
     for (auto& unit : units)
         unit.setSkinMode(skinMode);
+    repaint();
 }
