@@ -1,13 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeqUnitModPanelMain.h"
 
-namespace
-{
-// Theme entry of each unit type's colour: pitch, parameter, CC,
-// octave-transpose, CC rack.
-constexpr int unitColourEntry[] = {47, 48, 49, 51, 50};
-} // namespace
-
 SeqUnitModTabButton::SeqUnitModTabButton()
 {
     textOnColour = colorTheme->entry(2, 0);
@@ -170,7 +163,7 @@ SeqUnitModPanelMain::SeqUnitModPanelMain(juce::ValueTree tree, LfoData& data, in
     : unitType(type), unitIndex(index), lfoData(data), unitModTree(tree)
 {
     addAndMakeVisible(tabButton);
-    unitColour = colorTheme->entry(unitColourEntry[juce::jlimit(0, 4, unitType)], 0);
+    unitColour = colorTheme->entry(unitColourEntry((zu::units::UnitKind) juce::jlimit(0, 4, unitType)), 0);
     bgFill.setFill(colorTheme->entry(56, skinMode));
     bgOutline.setFill(unitColour.darker(0.2f));
     addAndMakeVisible(bgFill);
