@@ -24,7 +24,7 @@ SEQ1CtrlPanel_ClockPanel::SEQ1CtrlPanel_ClockPanel(juce::AudioProcessorValueTree
 
     makeRateKnob(syncedKnob);
     makeRateKnob(freeKnob);
-    syncedKnob.getProperties().set(ZuStyle::maxval, 13.0);
+    ZuStyle::set(syncedKnob, ZuStyle::maxval, 13.0);
     syncedKnob.textFromValueFunction = [this](double v) { return syncedText(v); };
     freeKnob.textFromValueFunction = CenterPitchSeq_ClockPanel::freeRateText;
     syncedKnob.updateText();
@@ -35,9 +35,9 @@ SEQ1CtrlPanel_ClockPanel::SEQ1CtrlPanel_ClockPanel(juce::AudioProcessorValueTree
     syncButton.setLookAndFeel(&syncLook.get());
     syncButton.setClickingTogglesState(true);
     syncButton.setTooltip({});
-    ZuStyle::setColour(syncButton, ZuStyle::bglayercolor, themeColour(colorTheme->panelBgColor));
-    ZuStyle::setColour(syncButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
-    ZuStyle::setReal(syncButton, ZuStyle::reducefactor, 0.1f);
+    ZuStyle::set(syncButton, ZuStyle::bglayercolor, themeColour(colorTheme->panelBgColor));
+    ZuStyle::set(syncButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+    ZuStyle::set(syncButton, ZuStyle::reducefactor, 0.1f);
     zu::seq1::setButtonColours(syncButton, themeColour(colorTheme->selectorOnColor),
                                themeColour(colorTheme->selectorOffColor), themeColour(colorTheme->selectorTextOffColor),
                                themeColour(colorTheme->buttonTextOnColor));
@@ -98,14 +98,14 @@ void SEQ1CtrlPanel_ClockPanel::colorMapping()
     clockType.setSkinMode(skinMode);
     for (auto* knob : {&syncedKnob, &freeKnob})
     {
-        ZuStyle::setColour(*knob, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
+        ZuStyle::set(*knob, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
         zu::seq1::setNumberBoxColours(*knob, panelBg, themeColour(colorTheme->boxBgColor),
                                       themeColour(colorTheme->boxTextColor),
                                       themeColour(colorTheme->accentColor).withAlpha(0.2f), juce::Colour(0xff202020));
     }
-    ZuStyle::setColour(syncButton, ZuStyle::bgcolor, themeColour(colorTheme->selectorOffColor));
-    ZuStyle::setColour(syncButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
-    ZuStyle::setColour(syncButton, ZuStyle::focuscolor, juce::Colour(0xffa0a0a0));
+    ZuStyle::set(syncButton, ZuStyle::bgcolor, themeColour(colorTheme->selectorOffColor));
+    ZuStyle::set(syncButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+    ZuStyle::set(syncButton, ZuStyle::focuscolor, juce::Colour(0xffa0a0a0));
     zu::seq1::setButtonColours(syncButton, themeColour(colorTheme->selectorOnColor),
                                themeColour(colorTheme->selectorOffColor), themeColour(colorTheme->selectorTextOffColor),
                                themeColour(colorTheme->buttonTextOnColor));
@@ -126,15 +126,15 @@ SEQ1CtrlPanel_Reset::SEQ1CtrlPanel_Reset()
     caption.setEditable(false);
     caption.setColour(juce::Label::backgroundColourId, panelBg);
     caption.setColour(juce::Label::textColourId, juce::Colour(0xff303030));
-    ZuStyle::setReal(caption, ZuStyle::fontsize, 0.78f);
-    caption.getProperties().set(ZuStyle::fontface, "Medium");
+    ZuStyle::set(caption, ZuStyle::fontsize, 0.78f);
+    ZuStyle::set(caption, ZuStyle::fontface, "Medium");
 
     addAndMakeVisible(knob);
     knob.setName({});
     knob.setTooltip({});
     zu::seq1::shapeNumberBox(knob, knobLook.get(), 0, 0.73f);
     colourAtConstruction(knob, panelBg, themeColour(colorTheme->accentColor));
-    knob.getProperties().set(ZuStyle::maxval, 1024);
+    ZuStyle::set(knob, ZuStyle::maxval, 1024);
 }
 
 SEQ1CtrlPanel_Reset::~SEQ1CtrlPanel_Reset()
@@ -159,7 +159,7 @@ void SEQ1CtrlPanel_Reset::colorMapping()
     const auto panelBg = themeColour(colorTheme->panelBgColor);
     caption.setColour(juce::Label::backgroundColourId, panelBg);
     caption.setColour(juce::Label::textColourId, themeColour(colorTheme->labelTextColor));
-    ZuStyle::setColour(knob, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
+    ZuStyle::set(knob, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
     zu::seq1::setNumberBoxColours(knob, panelBg, themeColour(colorTheme->boxBgColor),
                                   themeColour(colorTheme->boxTextColor),
                                   themeColour(colorTheme->accentColor).withAlpha(0.2f), juce::Colour(0xff202020));
@@ -233,8 +233,8 @@ void SEQ1CtrlPanel_BottomMain::colorMapping()
     rndPage.setSkinMode(skinMode);
     for (int i = 0; i < tabs.getNumTabs(); ++i)
         tabs.setTabBackgroundColour(i, panelColor);
-    ZuStyle::setColour(pageButton, ZuStyle::bgcolor, panelColor);
-    ZuStyle::setColour(pageButton, ZuStyle::outlinecolor, juce::Colour(0x00505050));
+    ZuStyle::set(pageButton, ZuStyle::bgcolor, panelColor);
+    ZuStyle::set(pageButton, ZuStyle::outlinecolor, juce::Colour(0x00505050));
     zu::seq1::setButtonColours(pageButton, themeColour(colorTheme->accentColor), juce::Colour(0xff202020),
                                juce::Colour(0xff050505), juce::Colour(0xff202020));
     repaint();

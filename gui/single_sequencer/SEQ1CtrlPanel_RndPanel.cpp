@@ -13,7 +13,7 @@ void styleDice(juce::TextButton& b, juce::LookAndFeel& look, juce::Colour panelB
     b.setButtonText("dice");
     b.setLookAndFeel(&look);
     b.setTooltip({});
-    ZuStyle::setReal(b, ZuStyle::fontsize, 1.0f);
+    ZuStyle::set(b, ZuStyle::fontsize, 1.0f);
     zu::seq1::setButtonColours(b, juce::Colour(0xffc0c0c0), panelBg, juce::Colour(0xff505050),
                                juce::Colour(0xffc0c0c0));
 }
@@ -46,9 +46,9 @@ SEQ1CtrlPanel_DiceUnit::SEQ1CtrlPanel_DiceUnit()
     rangeKnob.setDoubleClickReturnValue(true, 1.0);
     rangeKnob.setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0x50ffffff));
     rangeKnob.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    rangeKnob.getProperties().set(ZuStyle::barflag, 1);
-    ZuStyle::setReal(rangeKnob, ZuStyle::fontsize, 0.72f);
-    ZuStyle::setReal(rangeKnob, ZuStyle::popupfontsize, 3.0f);
+    ZuStyle::set(rangeKnob, ZuStyle::barflag, 1);
+    ZuStyle::set(rangeKnob, ZuStyle::fontsize, 0.72f);
+    ZuStyle::set(rangeKnob, ZuStyle::popupfontsize, 3.0f);
     rangeKnob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     rangeKnob.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffcccccc));
     rangeKnob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xff000000));
@@ -61,12 +61,12 @@ SEQ1CtrlPanel_DiceUnit::SEQ1CtrlPanel_DiceUnit()
     lockButton.setClickingTogglesState(true);
     lockButton.setTooltip({});
     const juce::Colour clear(0x003f3f3f);
-    ZuStyle::setColour(lockButton, ZuStyle::outlinecolor, clear);
-    ZuStyle::setColour(lockButton, ZuStyle::focuscolor, clear);
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, clear);
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, clear);
     zu::seq1::setButtonColours(lockButton, themeColour(colorTheme->pitchUnitColor),
                                themeColour(colorTheme->unitAreaBgColor), juce::Colour(0xff606060),
                                juce::Colour(0xff202020));
-    ZuStyle::setReal(lockButton, ZuStyle::reducefactor, 0.11f);
+    ZuStyle::set(lockButton, ZuStyle::reducefactor, 0.11f);
     lockButton.onClick = [this] { lockButtonClicked(); };
 }
 
@@ -81,7 +81,7 @@ SEQ1CtrlPanel_DiceUnit::~SEQ1CtrlPanel_DiceUnit()
 void SEQ1CtrlPanel_DiceUnit::setLabelTextAndParamIdAndTree(juce::String label, juce::String paramId, juce::ValueTree t)
 {
     tree = t;
-    diceButton.getProperties().set(ZuStyle::labeltext, label);
+    ZuStyle::set(diceButton, ZuStyle::labeltext, label);
     rangeKey = juce::Identifier(paramId.isNotEmpty() ? paramId : juce::String("sq1_rndrng0"));
     labelText = label;
     if (!hasRange())
@@ -148,11 +148,11 @@ void SEQ1CtrlPanel_DiceUnit::colorMapping()
 {
     const auto panelBg = themeColour(colorTheme->panelBgColor);
     const auto accent = themeColour(colorTheme->accentColor);
-    ZuStyle::setColour(diceButton, ZuStyle::textcolor, themeColour(colorTheme->diceTextColor));
+    ZuStyle::set(diceButton, ZuStyle::textcolor, themeColour(colorTheme->diceTextColor));
     zu::seq1::setButtonColours(diceButton, panelBg, panelBg, themeColour(colorTheme->iconFillColor), panelBg);
 
-    ZuStyle::setColour(lockButton, ZuStyle::bgcolor, panelBg);
-    ZuStyle::setColour(lockButton, ZuStyle::focuscolor, accent);
+    ZuStyle::set(lockButton, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, accent);
     zu::seq1::setButtonColours(lockButton, accent, panelBg, themeColour(colorTheme->iconFillColor),
                                juce::Colour(0xff202020));
 
@@ -181,7 +181,7 @@ SEQ1CtrlPanel_RndPanel::SEQ1CtrlPanel_RndPanel(juce::ValueTree t) : tree(t)
     }
     addAndMakeVisible(allButton);
     styleDice(allButton, diceLook.get(), panelColor);
-    allButton.getProperties().set(ZuStyle::labeltext, "All");
+    ZuStyle::set(allButton, ZuStyle::labeltext, "All");
     allButton.onClick = [this] { SEQ1CtrlPanel_DiceUnit::diceClicked(allButton); };
 }
 
@@ -215,7 +215,7 @@ void SEQ1CtrlPanel_RndPanel::colorMapping()
     panelColor = themeColour(colorTheme->panelBgColor);
     for (auto& unit : units)
         unit.setSkinMode(skinMode);
-    ZuStyle::setColour(allButton, ZuStyle::textcolor, themeColour(colorTheme->diceTextColor));
+    ZuStyle::set(allButton, ZuStyle::textcolor, themeColour(colorTheme->diceTextColor));
     zu::seq1::setButtonColours(allButton, juce::Colour(0xffc0c0c0), panelColor, themeColour(colorTheme->iconFillColor),
                                panelColor);
     repaint();

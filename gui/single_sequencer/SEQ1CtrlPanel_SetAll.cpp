@@ -76,8 +76,8 @@ SEQ1CtrlPanel_SetAll::SEQ1CtrlPanel_SetAll(juce::ValueTree t) : tree(t)
         caption->setEditable(false);
         caption->setColour(juce::Label::backgroundColourId, panelBg);
         caption->setColour(juce::Label::textColourId, juce::Colour(0xff303030));
-        ZuStyle::setReal(*caption, ZuStyle::fontsize, 0.83f);
-        caption->getProperties().set(ZuStyle::fontface, "Medium");
+        ZuStyle::set(*caption, ZuStyle::fontsize, 0.83f);
+        ZuStyle::set(*caption, ZuStyle::fontface, "Medium");
     }
     targetCaption.setText("Target", juce::dontSendNotification);
     valueCaption.setText("Value", juce::dontSendNotification);
@@ -85,9 +85,9 @@ SEQ1CtrlPanel_SetAll::SEQ1CtrlPanel_SetAll(juce::ValueTree t) : tree(t)
     addAndMakeVisible(targetMenu);
     targetMenu.setName({});
     targetMenu.setLookAndFeel(&menuLook.get());
-    ZuStyle::setReal(targetMenu, ZuStyle::fontsize, 0.55f);
-    ZuStyle::setReal(targetMenu, ZuStyle::corner, 2.0f);
-    ZuStyle::setColour(targetMenu, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(targetMenu, ZuStyle::fontsize, 0.55f);
+    ZuStyle::set(targetMenu, ZuStyle::corner, 2.0f);
+    ZuStyle::set(targetMenu, ZuStyle::bgcolor, panelBg);
     targetMenu.setColour(juce::ComboBox::backgroundColourId, panelBg);
     targetMenu.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff606060));
     targetMenu.setColour(juce::ComboBox::textColourId, juce::Colour(0xff303030));
@@ -248,14 +248,14 @@ void SEQ1CtrlPanel_SetAll::colorMapping()
 {
     panelColor = themeColour(colorTheme->panelBgColor);
     arrows.setSkinMode(skinMode);
-    ZuStyle::setColour(targetMenu, ZuStyle::bgcolor, panelColor);
+    ZuStyle::set(targetMenu, ZuStyle::bgcolor, panelColor);
     targetMenu.setColour(juce::ComboBox::backgroundColourId, panelColor);
     targetMenu.setColour(juce::ComboBox::outlineColourId, themeColour(colorTheme->comboOutlineColor));
     targetMenu.setColour(juce::ComboBox::textColourId, themeColour(colorTheme->comboTextColor));
     targetMenu.setColour(juce::ComboBox::arrowColourId, themeColour(colorTheme->comboTextColor).withAlpha(0.6f));
     for (auto& box : valueBoxes)
     {
-        ZuStyle::setColour(box, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
+        ZuStyle::set(box, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
         zu::seq1::setNumberBoxColours(box, panelColor, themeColour(colorTheme->boxBgColor),
                                       themeColour(colorTheme->boxTextColor),
                                       themeColour(colorTheme->accentColor).withAlpha(0.2f), juce::Colour(0xff202020));

@@ -149,8 +149,8 @@ void ZuMirabox_LockPanel::colorMapping()
     const auto outline = themeColour(colorTheme->buttonOutlineColor);
     for (auto& lock : locks)
     {
-        ZuStyle::setColour(lock, ZuStyle::focuscolor, outline);
-        ZuStyle::setColour(lock, ZuStyle::outlinecolor, outline);
+        ZuStyle::set(lock, ZuStyle::focuscolor, outline);
+        ZuStyle::set(lock, ZuStyle::outlinecolor, outline);
         zu::seq1::setButtonColours(lock, themeColour(colorTheme->accentColor), panelColor,
                                    themeColour(colorTheme->iconFillColor), themeColour(colorTheme->buttonTextOnColor));
     }

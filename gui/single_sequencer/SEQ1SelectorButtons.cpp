@@ -18,7 +18,7 @@ SEQ1RadioSelector<N>::SEQ1RadioSelector(const std::array<const char*, N>& texts,
         b.setLookAndFeel(&buttonLook.get());
         b.setClickingTogglesState(true);
         b.setButtonText(texts[(size_t) i]);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.setTooltip(tooltips[(size_t) i]);
         b.onClick = [this, &b] { buttonClicked(&b); };
     }
@@ -47,8 +47,8 @@ template <int N> void SEQ1RadioSelector<N>::colorMapping()
 {
     for (auto& b : buttons)
     {
-        ZuStyle::setColour(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-        ZuStyle::setColour(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+        ZuStyle::set(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
+        ZuStyle::set(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
         zu::seq1::setButtonColours(
             b, themeColour(colorTheme->selectorOnColor), themeColour(colorTheme->selectorOffColor),
             themeColour(colorTheme->selectorTextOffColor), themeColour(colorTheme->buttonTextOnColor));
@@ -72,9 +72,9 @@ DirButton::DirButton()
     modKnobs.setThumbColor(themeColour(colorTheme->modKnobThumbColor));
     for (auto& b : buttons)
     {
-        ZuStyle::setReal(b, ZuStyle::fontsize, 0.7f);
-        b.getProperties().set(ZuStyle::fontface, "SemiBold");
-        ZuStyle::setReal(b, ZuStyle::curvefactor, 3.0f);
+        ZuStyle::set(b, ZuStyle::fontsize, 0.7f);
+        ZuStyle::set(b, ZuStyle::fontface, "SemiBold");
+        ZuStyle::set(b, ZuStyle::curvefactor, 3.0f);
     }
     // The construction colours are the skin's.
     SEQ1RadioSelector<6>::colorMapping();
@@ -111,9 +111,9 @@ BottomWndwButton::BottomWndwButton()
     const auto panelBg = themeColour(colorTheme->panelBgColor);
     for (auto& b : buttons)
     {
-        ZuStyle::setReal(b, ZuStyle::fontsize, 0.8f);
-        ZuStyle::setColour(b, ZuStyle::bgcolor, panelBg);
-        ZuStyle::setColour(b, ZuStyle::outlinecolor, juce::Colour(0xff505050));
+        ZuStyle::set(b, ZuStyle::fontsize, 0.8f);
+        ZuStyle::set(b, ZuStyle::bgcolor, panelBg);
+        ZuStyle::set(b, ZuStyle::outlinecolor, juce::Colour(0xff505050));
         zu::seq1::setButtonColours(b, themeColour(colorTheme->accentColor), panelBg, juce::Colour(0xff303030),
                                    juce::Colour(0xff000000));
     }

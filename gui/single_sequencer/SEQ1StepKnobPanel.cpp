@@ -35,9 +35,9 @@ SEQ1KnobUnit::SEQ1KnobUnit() : dispNoteList(plainNames())
     noteLabel.setEditable(false);
     noteLabel.setColour(juce::Label::backgroundColourId, labelBg);
     noteLabel.setColour(juce::Label::textColourId, juce::Colour(0xffcccccc));
-    ZuStyle::setColour(noteLabel, ZuStyle::bgcolor, labelBg);
-    ZuStyle::setReal(noteLabel, ZuStyle::fontsize, 1.0f);
-    noteLabel.getProperties().set(ZuStyle::fontface, "SemiBold");
+    ZuStyle::set(noteLabel, ZuStyle::bgcolor, labelBg);
+    ZuStyle::set(noteLabel, ZuStyle::fontsize, 1.0f);
+    ZuStyle::set(noteLabel, ZuStyle::fontface, "SemiBold");
 
     setUpKnob(pitchKnob, themeColour(colorTheme->knobThumbColor), 1.35f);
     setUpKnob(relKnob, themeColour(colorTheme->knobThumb2Color), 0.79f);
@@ -52,8 +52,8 @@ SEQ1KnobUnit::SEQ1KnobUnit() : dispNoteList(plainNames())
     relKnob.hasModeButton = true;
     relKnob.mainKnob.setLookAndFeel(&relLook.get());
     relKnob.modeButton.setButtonText("lock");
-    ZuStyle::setReal(relKnob.modeButton, ZuStyle::reducefactor, 0.1f);
-    relKnob.mainKnob.getProperties().set(ZuStyle::iscenter, 1);
+    ZuStyle::set(relKnob.modeButton, ZuStyle::reducefactor, 0.1f);
+    ZuStyle::set(relKnob.mainKnob, ZuStyle::iscenter, 1);
     relKnob.mainKnob.setColour(juce::Slider::thumbColourId, themeColour(colorTheme->knobThumb2Color));
     // A change of the relative value leaves the name of the pitch knob's.
     relKnob.mainKnob.onValueChange = [this] { updateNoteDisp(); };
@@ -64,12 +64,12 @@ SEQ1KnobUnit::SEQ1KnobUnit() : dispNoteList(plainNames())
     lockButton.setLookAndFeel(&svgLook.get());
     lockButton.setClickingTogglesState(true);
     lockButton.setTooltip({});
-    ZuStyle::setColour(lockButton, ZuStyle::bglayercolor, themeColour(colorTheme->panelBgColor));
-    ZuStyle::setColour(lockButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+    ZuStyle::set(lockButton, ZuStyle::bglayercolor, themeColour(colorTheme->panelBgColor));
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
     zu::seq1::setButtonColours(lockButton, themeColour(colorTheme->accentColor), juce::Colour(0xff757575),
                                juce::Colour(0xff454545), juce::Colour(0xff202020));
-    ZuStyle::setReal(lockButton, ZuStyle::reducefactor, 0.1f);
-    ZuStyle::setReal(chordButton, ZuStyle::reducefactor, 0.11f);
+    ZuStyle::set(lockButton, ZuStyle::reducefactor, 0.1f);
+    ZuStyle::set(chordButton, ZuStyle::reducefactor, 0.11f);
 
     relChordButtonClicked();
 }
@@ -91,7 +91,7 @@ void SEQ1KnobUnit::setUpKnob(ZuModulatableKnob& knob, juce::Colour thumb, float 
     knob.mainKnob.setColour(juce::Slider::thumbColourId, thumb);
     for (auto& slot : knob.slots)
         slot.setOutlineColor(themeColour(colorTheme->modKnobThumbColor));
-    ZuStyle::setReal(knob.mainKnob, ZuStyle::fontsize, fontSize);
+    ZuStyle::set(knob.mainKnob, ZuStyle::fontsize, fontSize);
     knob.modKnobRatio = 0.25f;
     knob.resized();
 }
@@ -197,8 +197,8 @@ void SEQ1KnobUnit::resized()
 void SEQ1KnobUnit::styleToggle(juce::Button& b, bool transparentOutline)
 {
     const auto outline = themeColour(colorTheme->buttonOutlineColor);
-    ZuStyle::setColour(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-    ZuStyle::setColour(b, ZuStyle::outlinecolor, transparentOutline ? outline.withAlpha(0.0f) : outline);
+    ZuStyle::set(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
+    ZuStyle::set(b, ZuStyle::outlinecolor, transparentOutline ? outline.withAlpha(0.0f) : outline);
     zu::seq1::setButtonColours(b, themeColour(colorTheme->accentColor), juce::Colour(0xff757575),
                                themeColour(colorTheme->iconFillColor), juce::Colour(0xff202020));
 }

@@ -25,9 +25,9 @@ OctButton::OctButton()
         b.setRadioGroupId(1000);
         b.setLookAndFeel(&buttonLook.get());
         b.setClickingTogglesState(true);
-        ZuStyle::setReal(b, ZuStyle::fontsize, 0.9f);
+        ZuStyle::set(b, ZuStyle::fontsize, 0.9f);
         b.setButtonText(texts[i]);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.onClick = [this, &b] { buttonClicked(&b); };
     }
     paintButtons();
@@ -48,8 +48,8 @@ void OctButton::paintButtons()
 {
     for (auto& b : octButtons)
     {
-        ZuStyle::setColour(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-        ZuStyle::setColour(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+        ZuStyle::set(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
+        ZuStyle::set(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
         zu::seq1::setButtonColours(
             b, themeColour(colorTheme->selectorOnColor), themeColour(colorTheme->selectorOffColor),
             themeColour(colorTheme->selectorTextOffColor), themeColour(colorTheme->buttonTextOnColor));

@@ -48,8 +48,8 @@ inline void shapeNumberBox(juce::Slider& box, juce::LookAndFeel& look, int barFl
     box.setLookAndFeel(&look);
     box.setRange(0.0, 1.0, 0.0);
     box.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    box.getProperties().set(ZuStyle::barflag, barFlag);
-    ZuStyle::setReal(box, ZuStyle::fontsize, fontSize);
+    ZuStyle::set(box, ZuStyle::barflag, barFlag);
+    ZuStyle::set(box, ZuStyle::fontsize, fontSize);
     box.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
 }
@@ -63,9 +63,9 @@ inline void shapePageToggle(juce::Button& toggle, juce::LookAndFeel& look, juce:
     toggle.setTooltip({});
     toggle.setLookAndFeel(&look);
     toggle.setClickingTogglesState(true);
-    ZuStyle::setReal(toggle, ZuStyle::fontsize, 1.2f);
-    ZuStyle::setColour(toggle, ZuStyle::bgcolor, fill);
-    ZuStyle::setColour(toggle, ZuStyle::outlinecolor, juce::Colour(0x00505050));
+    ZuStyle::set(toggle, ZuStyle::fontsize, 1.2f);
+    ZuStyle::set(toggle, ZuStyle::bgcolor, fill);
+    ZuStyle::set(toggle, ZuStyle::outlinecolor, juce::Colour(0x00505050));
 }
 
 // A number box's five colours.

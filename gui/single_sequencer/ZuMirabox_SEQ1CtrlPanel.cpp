@@ -59,9 +59,9 @@ ZuMirabox_SEQ1CtrlPanel::ZuMirabox_SEQ1CtrlPanel(juce::AudioProcessorValueTreeSt
     powerButton.setLookAndFeel(&powerLook.get());
     powerButton.setClickingTogglesState(true);
     powerButton.setTooltip("Turn on/off this track");
-    ZuStyle::setReal(powerButton, ZuStyle::fontsize, 0.91f);
-    ZuStyle::setColour(powerButton, ZuStyle::bgcolor, panelBg);
-    ZuStyle::setColour(powerButton, ZuStyle::outlinecolor, darkOutline);
+    ZuStyle::set(powerButton, ZuStyle::fontsize, 0.91f);
+    ZuStyle::set(powerButton, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(powerButton, ZuStyle::outlinecolor, darkOutline);
     zu::seq1::setButtonColours(powerButton, accent, panelBg, darkText, darkText);
     powerButton.onClick = [this] { powerButtonClicked(); };
 
@@ -70,18 +70,18 @@ ZuMirabox_SEQ1CtrlPanel::ZuMirabox_SEQ1CtrlPanel(juce::AudioProcessorValueTreeSt
     relModeButton.setTooltip({});
     relModeButton.setLookAndFeel(&relModeLook.get());
     relModeButton.setClickingTogglesState(true);
-    relModeButton.getProperties().set(ZuStyle::fontface, "Regular");
-    ZuStyle::setReal(relModeButton, ZuStyle::fontsize, 0.7f);
-    ZuStyle::setColour(relModeButton, ZuStyle::bgcolor, panelBg);
-    ZuStyle::setColour(relModeButton, ZuStyle::outlinecolor, darkOutline);
+    ZuStyle::set(relModeButton, ZuStyle::fontface, "Regular");
+    ZuStyle::set(relModeButton, ZuStyle::fontsize, 0.7f);
+    ZuStyle::set(relModeButton, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(relModeButton, ZuStyle::outlinecolor, darkOutline);
     zu::seq1::setButtonColours(relModeButton, accent, panelBg, darkText, darkText);
     relModeButton.onClick = [this] { relModeButtonClicked(); };
 
     addAndMakeVisible(baseNoteMenu);
     baseNoteMenu.setName("NoteMenu");
     baseNoteMenu.setLookAndFeel(&baseNoteLook.get());
-    ZuStyle::setReal(baseNoteMenu, ZuStyle::fontsize, 0.62f);
-    baseNoteMenu.getProperties().set(ZuStyle::fontface, "SemiBold");
+    ZuStyle::set(baseNoteMenu, ZuStyle::fontsize, 0.62f);
+    ZuStyle::set(baseNoteMenu, ZuStyle::fontface, "SemiBold");
     baseNoteMenu.setColour(juce::ComboBox::backgroundColourId, panelBg);
     baseNoteMenu.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff505050));
     baseNoteMenu.setColour(juce::ComboBox::textColourId, darkText);
@@ -91,8 +91,8 @@ ZuMirabox_SEQ1CtrlPanel::ZuMirabox_SEQ1CtrlPanel(juce::AudioProcessorValueTreeSt
 
     addAndMakeVisible(baseNoteCaption);
     baseNoteCaption.setLookAndFeel(&labelLook.get());
-    ZuStyle::setColour(baseNoteCaption, ZuStyle::bgcolor, panelBg);
-    ZuStyle::setReal(baseNoteCaption, ZuStyle::fontsize, 0.7f);
+    ZuStyle::set(baseNoteCaption, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(baseNoteCaption, ZuStyle::fontsize, 0.7f);
     baseNoteCaption.setColour(juce::Label::backgroundColourId, panelBg);
     baseNoteCaption.setColour(juce::Label::textColourId, darkText);
     baseNoteCaption.setJustificationType(juce::Justification::centred);
@@ -231,7 +231,7 @@ void ZuMirabox_SEQ1CtrlPanel::colorMapping()
     relModeButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff151515));
     baseNoteCaption.setColour(juce::Label::textColourId, themeColour(colorTheme->boxTextColor));
     baseNoteCaption.setColour(juce::Label::backgroundColourId, panelBg);
-    ZuStyle::setColour(baseNoteCaption, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(baseNoteCaption, ZuStyle::bgcolor, panelBg);
     baseNoteMenu.setColour(juce::ComboBox::backgroundColourId, themeColour(colorTheme->boxBgColor));
     baseNoteMenu.setColour(juce::ComboBox::outlineColourId, themeColour(colorTheme->comboOutlineColor));
     baseNoteMenu.setColour(juce::ComboBox::textColourId, themeColour(colorTheme->comboTextColor));

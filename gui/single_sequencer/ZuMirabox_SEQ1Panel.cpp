@@ -135,8 +135,8 @@ void ZuMirabox_SEQ1Panel::colorMapping()
     snapButton.setSkinMode(skinMode);
     for (int i = 0; i < pageTabs.getNumTabs(); ++i)
         pageTabs.setTabBackgroundColour(i, panelBg);
-    ZuStyle::setColour(pageButton, ZuStyle::bgcolor, panelBg);
-    ZuStyle::setColour(pageButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+    ZuStyle::set(pageButton, ZuStyle::bgcolor, panelBg);
+    ZuStyle::set(pageButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
     zu::seq1::setButtonColours(pageButton, themeColour(colorTheme->accentColor),
                                themeColour(colorTheme->selectorOffColor), themeColour(colorTheme->toggleTextOffColor),
                                themeColour(colorTheme->buttonTextOnColor));
