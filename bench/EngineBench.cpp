@@ -48,6 +48,9 @@ struct BenchSettings
     bool recordersArmed = true;
     // Where --midi writes the rendered MIDI of the full load (empty: not written).
     std::string midiFolder;
+    // --reference: the slots render through their own sample-by-sample
+    // processBlock instead of a unit's eight slots at once.
+    bool referenceSlots = false;
 };
 
 // What the host hands in with one block: a playing transport at a steady tempo.
@@ -137,7 +140,7 @@ class ModSlotWork
 public:
     static constexpr int numModChannels = 16;
 
-    ModSlotWork()
+    explicit ModSlotWork(bool slotsByReference) : referenceSlots(slotsByReference)
     {
         for (int u = 0; u < LfoData::numUnits; ++u)
             hosts[(size_t) u] = std::make_unique<ModEngineHandler2>(models.global, models.lfo, u);
@@ -145,7 +148,8 @@ public:
 
     std::string describe() const
     {
-        return "ModEngineHandler2::processBlock for 15 units: all 120 modulation slots on, mixed modes";
+        return std::string("ModEngineHandler2::processBlock for 15 units: all 120 modulation slots on, mixed modes") +
+               (referenceSlots ? ", each slot by its own processBlock (the reference)" : "");
     }
 
     void prepare(double sampleRate, int maxBlockSize)
@@ -159,6 +163,8 @@ public:
             modBlock.getSingleChannelBlock((size_t) c).fill(0.1f * (float) (c - 7));
         switchOnAllSlots(models.lfo);
         models.global.bpm = 120.0;
+        for (auto& host : hosts)
+            host->setReferenceRendering(referenceSlots);
     }
 
     void process(const HostBlock& block)
@@ -176,6 +182,7 @@ public:
     std::string played() const { return "nothing (modulation slots only)"; }
 
 private:
+    bool referenceSlots = false;
     Models models;
     std::array<std::unique_ptr<ModEngineHandler2>, LfoData::numUnits> hosts;
     juce::HeapBlock<char> modMemory;
@@ -202,9 +209,10 @@ public:
         int size = 0;
     };
 
-    explicit MainEngineWork(bool armRecorders)
-        : recordersArmed(armRecorders), engine(models.global, models.pitch, models.param, models.cc, models.octTp,
-                                               models.rack, models.lfo, models.macros, models.scale, models.chord)
+    MainEngineWork(bool armRecorders, bool slotsByReference)
+        : recordersArmed(armRecorders), referenceSlots(slotsByReference),
+          engine(models.global, models.pitch, models.param, models.cc, models.octTp, models.rack, models.lfo,
+                 models.macros, models.scale, models.chord)
     {
     }
 
@@ -350,6 +358,8 @@ public:
             chord.setParamVal("p9_chord_type" + juce::String(slot), static_cast<float>(1 + (slot * 7) % 20));
             chord.setParamVal("p9_chord_inv" + juce::String(slot), static_cast<float>(1 + slot % 4));
         }
+        if (referenceSlots)
+            forEachUnit([](SeqEngineBase& unit, int) { unit.getModSlots().setReferenceRendering(true); });
     }
 
     void process(const HostBlock& block)
@@ -411,31 +421,13 @@ public:
     // Call after prepare, before the first block.
     void fixRandomSources()
     {
-        // A stopped block after the reset asks for the start of play again.
-        engine.reset();
-        juce::Optional<juce::AudioPlayHead::PositionInfo> stopped(juce::AudioPlayHead::PositionInfo{});
-        output.clear();
-        engine.processBlock(input, output, inputNotes, stopped, 64);
-        auto& units = engine.getUnitHandler();
-        for (int id = 1; id <= LfoData::numUnits; ++id)
-        {
-            SeqEngineBase* unit = nullptr;
-            if (id <= 4)
-                unit = units.getPitchEngine(id);
-            else if (id <= 8)
-                unit = units.getParamEngine(id);
-            else if (id <= 12)
-                unit = units.getCcEngine(id);
-            else if (id == 13)
-                unit = units.getOctTpEngine();
-            else
-                unit = units.getRackEngine(id);
-            if (unit == nullptr)
-                continue;
-            unit->seedRandom(1000 + id);
-            for (int j = 0; j < LfoData::numSlots; ++j)
-                unit->getModSlots().getSlotEngine(j).seedRandom(100 * id + j);
-        }
+        forEachUnit(
+            [](SeqEngineBase& unit, int id)
+            {
+                unit.seedRandom(1000 + id);
+                for (int j = 0; j < LfoData::numSlots; ++j)
+                    unit.getModSlots().getSlotEngine(j).seedRandom(100 * id + j);
+            });
     }
 
     // The units' values read the modulation slots too (velocities, gates,
@@ -466,13 +458,48 @@ public:
     double checksum() const { return sink; }
     std::string played() const
     {
+        if (referenceSlots)
+            return playedCounts() + " (slots by reference rendering)";
+        return playedCounts();
+    }
+
+private:
+    // Builds the listed units' engines (a stopped block after a reset asks
+    // for the start of play again) and calls fn(unit, id) for each.
+    template <typename Fn> void forEachUnit(Fn&& fn)
+    {
+        engine.reset();
+        juce::Optional<juce::AudioPlayHead::PositionInfo> stopped(juce::AudioPlayHead::PositionInfo{});
+        output.clear();
+        engine.processBlock(input, output, inputNotes, stopped, 64);
+        auto& units = engine.getUnitHandler();
+        for (int id = 1; id <= LfoData::numUnits; ++id)
+        {
+            SeqEngineBase* unit = nullptr;
+            if (id <= 4)
+                unit = units.getPitchEngine(id);
+            else if (id <= 8)
+                unit = units.getParamEngine(id);
+            else if (id <= 12)
+                unit = units.getCcEngine(id);
+            else if (id == 13)
+                unit = units.getOctTpEngine();
+            else
+                unit = units.getRackEngine(id);
+            if (unit != nullptr)
+                fn(*unit, id);
+        }
+    }
+
+    std::string playedCounts() const
+    {
         return std::to_string(noteOns) + " note-ons, " + std::to_string(ccUnitMessages) + " CC unit controllers, " +
                std::to_string(rackMessages) + " rack controllers, " + std::to_string(octTpSteps) +
                " blocks with an octave-transpose step shown";
     }
 
-private:
     bool recordersArmed = true;
+    bool referenceSlots = false;
     Models models;
     MainEngine engine;
     juce::HeapBlock<char> modMemory;
@@ -495,7 +522,7 @@ private:
 // the modulation slots.
 bool writeFullLoadMidi(const BenchSettings& settings, bool slotDriven, const std::string& file)
 {
-    MainEngineWork work(settings.recordersArmed);
+    MainEngineWork work(settings.recordersArmed, settings.referenceSlots);
     work.prepare(settings.sampleRate, settings.blockSize);
     if (slotDriven)
         work.driveUnitsFromSlots();
@@ -613,8 +640,10 @@ bool allocationCounterWorks()
 void printUsage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--midi FOLDER]\n"
+                 "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--reference] [--midi FOLDER]\n"
                  "  defaults: 60 s of audio at 48000 Hz in 64-sample blocks at 120 bpm, recorder lanes armed\n"
+                 "  --reference: each modulation slot renders through its own sample-by-sample processBlock\n"
+                 "  (the reference) instead of a unit's eight slots at once\n"
                  "  --midi: also writes the full load's MIDI (full-load.txt) and that of a variant whose\n"
                  "  units follow the modulation slots (full-load-slots.txt) into FOLDER\n",
                  program);
@@ -638,6 +667,11 @@ bool parseArguments(int argc, char** argv, BenchSettings& settings)
         if (std::strcmp(option, "--no-rec") == 0)
         {
             settings.recordersArmed = false;
+            continue;
+        }
+        if (std::strcmp(option, "--reference") == 0)
+        {
+            settings.referenceSlots = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -701,9 +735,9 @@ int main(int argc, char** argv)
         std::printf("checksum: %.6f\n\n", work.checksum());
     };
 
-    MainEngineWork engineWork(settings.recordersArmed);
+    MainEngineWork engineWork(settings.recordersArmed, settings.referenceSlots);
     report(engineWork);
-    ModSlotWork slotWork;
+    ModSlotWork slotWork(settings.referenceSlots);
     report(slotWork);
 
     if (!settings.midiFolder.empty())

@@ -241,8 +241,11 @@ void LfoSahEngine2::procWavetable2(const float* phase, float* out, ModUnitData& 
 
 void LfoSahEngine2::fillFromSmoother(float* out, int from, int to) noexcept
 {
+    // A local copy stays in registers: the stores to out cannot touch it.
+    auto smoother = sahSmoother;
     for (int i = from; i < to; ++i)
-        out[i] = sahSmoother.getNextValue();
+        out[i] = smoother.getNextValue();
+    sahSmoother = smoother;
 }
 
 void LfoSahEngine2::processSampleHold(ModBlock& sub, float* out, ModUnitData& rec, const Knobs& knobs, int n)
