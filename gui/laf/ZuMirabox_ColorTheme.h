@@ -9,7 +9,7 @@
 
 // The names of the theme's numbered colours and values. The numbers are the
 // panels' own: a panel reads theme->entry(ThemeEntry::pitchUnitColor, skin),
-// never entry(47, skin). Each name is the field it reads; the fields below
+// never by the entry's number. Each name is the field it reads; the fields below
 // are declared in the same order.
 enum class ThemeEntry : int
 {
