@@ -3,7 +3,6 @@
 
 #include "SEQ1ChordModeEditPanel.h"
 #include "ZumiraboxAudioProcessorEditor.h"
-#include "ZuStyleProps.h"
 
 SEQ1ChordModePanel::SEQ1ChordModePanel()
 {
@@ -15,7 +14,7 @@ SEQ1ChordModePanel::SEQ1ChordModePanel()
         picker.setName("NoteMenu");
         picker.setLookAndFeel(&noteLook.get());
         picker.setTooltip({});
-        ZuStyle::setReal(picker, ZuStyle::fontsize, 0.65f);
+        ZuStyle::set(picker, ZuStyle::fontsize, 0.65f);
         ZuStyle::set(picker, ZuStyle::fontface, "SemiBold");
         picker.setColour(juce::ComboBox::backgroundColourId, panelBg);
         picker.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff505050));
@@ -35,7 +34,7 @@ SEQ1ChordModePanel::SEQ1ChordModePanel()
 
     addAndMakeVisible(stepLabel);
     stepLabel.setLookAndFeel(&labelLook.get());
-    ZuStyle::setReal(stepLabel, ZuStyle::fontsize, 1.0f);
+    ZuStyle::set(stepLabel, ZuStyle::fontsize, 1.0f);
     styleLabel(panelBg, juce::Colour(0xff202020));
     stepLabel.setJustificationType(juce::Justification::centred);
     stepLabel.setText("1", juce::dontSendNotification);
@@ -54,7 +53,7 @@ SEQ1ChordModePanel::~SEQ1ChordModePanel()
 
 void SEQ1ChordModePanel::styleLabel(juce::Colour background, juce::Colour text)
 {
-    ZuStyle::setColour(stepLabel, ZuStyle::bgcolor, background);
+    ZuStyle::set(stepLabel, ZuStyle::bgcolor, background);
     stepLabel.setColour(juce::Label::backgroundColourId, background);
     stepLabel.setColour(juce::Label::textColourId, text);
 }
