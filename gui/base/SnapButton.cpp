@@ -348,8 +348,11 @@ SnapButton::~SnapButton()
 void SnapButton::setAttachment(int seqId, juce::AudioProcessorValueTreeState& state, juce::String parameterID)
 {
     attachment.reset();
-    attachment =
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, hiddenSlider);
+    // A name the state lacks binds nothing (JUCE would dereference no
+    // parameter); the selector still routes its clicks by seq id.
+    if (state.getParameter(parameterID) != nullptr)
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, hiddenSlider);
     currentIndex = juce::jlimit(0, numSnapshots - 1, (int) hiddenSlider.getValue());
     buttons[(size_t) currentIndex].setToggleState(true, juce::dontSendNotification);
     for (auto& b : buttons)

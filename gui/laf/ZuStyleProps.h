@@ -107,6 +107,8 @@ inline const IntProperty snapindex{"snapindex"};
 inline const IntProperty seqidindex{"seqidindex"};
 inline const IntProperty unitindex{"unitindex"};
 inline const IntProperty state{"state"};
+// The chord a dragged chord tile carries, its index + 1.
+inline const IntProperty chordindex{"chordindex"};
 
 // Writers, one per kind, in the encodings above.
 inline void set(juce::Component& c, const ColourProperty& name, juce::Colour value)
