@@ -32,6 +32,44 @@ juce::Value propertyValue(juce::ValueTree& tree, const juce::Identifier& id)
 {
     return tree.getPropertyAsValue(id, nullptr, false);
 }
+
+// A slider bound straight to a property that something sets to NaN writes
+// its own NaN back, which never compares equal, so the two would hand it to
+// each other for ever. Between them this reads such a value as the default
+// and writes the default into the tree in its place.
+class FiniteNumberSource : public juce::Value::ValueSource, private juce::Value::Listener
+{
+public:
+    FiniteNumberSource(juce::Value source, double defaultValue) : property(std::move(source)), fallback(defaultValue)
+    {
+        property.addListener(this);
+    }
+    ~FiniteNumberSource() override { property.removeListener(this); }
+
+    juce::var getValue() const override
+    {
+        const auto value = property.getValue();
+        return isNonFiniteNumber(value) ? juce::var(fallback) : value;
+    }
+    void setValue(const juce::var& newValue) override
+    {
+        property.setValue(isNonFiniteNumber(newValue) ? juce::var(fallback) : newValue);
+    }
+
+private:
+    void valueChanged(juce::Value&) override
+    {
+        // Put the default in its place, so that the tree and every display
+        // agree; the write comes back here as a finite value.
+        if (isNonFiniteNumber(property.getValue()))
+            property.setValue(fallback);
+        else
+            sendChangeMessage(true);
+    }
+
+    juce::Value property;
+    double fallback;
+};
 } // namespace
 
 void ZuParamAttacher::attachToSlider(juce::ValueTree tree, const juce::Identifier& id, float defaultValue,
@@ -41,7 +79,8 @@ void ZuParamAttacher::attachToSlider(juce::ValueTree tree, const juce::Identifie
         tree.setProperty(id, static_cast<double>(defaultValue), nullptr);
 
     slider.setNormalisableRange(range);
-    slider.getValueObject().referTo(propertyValue(tree, id));
+    slider.getValueObject().referTo(
+        juce::Value(new FiniteNumberSource(propertyValue(tree, id), static_cast<double>(defaultValue))));
     slider.setDoubleClickReturnValue(true, static_cast<double>(defaultValue), juce::ModifierKeys::altModifier);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Binding widgets to value-tree properties.
+#include "MessagePump.h"
 #include "ZuParamAttacher.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,31 @@ TEST(ParamAttacher, NonFiniteSliderPropertiesCountAsMissing)
         EXPECT_EQ((double) tree[key], 3.0) << bad.toString();
         EXPECT_EQ(slider.getValue(), 3.0);
     }
+}
+
+TEST(ParamAttacher, ANonFiniteValueWrittenAfterBindingSettlesOnTheDefault)
+{
+    for (const auto& bad : {juce::var(std::numeric_limits<double>::quiet_NaN()),
+                            juce::var(-std::numeric_limits<double>::infinity()), juce::var("inf")})
+        for (const double shown : {4.0, 3.0})
+        {
+            juce::ValueTree tree("seq");
+            tree.setProperty(key, shown, nullptr);
+            juce::Slider slider;
+            ZuParamAttacher::attachToSlider(tree, key, 3.0f, range0to5(), slider);
+            TreeRecorder recorder(tree);
+
+            // Something other than the slider writes a value no slider can
+            // hold: the slider shows the default, which takes its place.
+            tree.setProperty(key, bad, nullptr);
+            ASSERT_TRUE(zutest::pumpUntil(
+                [&] { return slider.getValue() == 3.0 && tree[key].isDouble() && (double) tree[key] == 3.0; }))
+                << bad.toString() << " " << shown;
+            const auto settled = recorder.seen.size();
+            zutest::pumpFor(100);
+            EXPECT_EQ(recorder.seen.size(), settled) << "the slider and the tree hand nothing back and forth";
+            EXPECT_LE(settled, 3u);
+        }
 }
 
 TEST(ParamAttacher, ComboBoxBindsTheSelectedItemId)
