@@ -6,8 +6,13 @@
 // passes or fails nothing.
 
 #include "AllocationCounter.h"
+#include "CcRack_Engine.h"
+#include "CcSEQ_Engine.h"
 #include "MainEngine.h"
 #include "ModEngineHandler2.h"
+#include "OctTpSEQ_Engine.h"
+#include "PrmSEQ_Engine.h"
+#include "PtchSEQ_Engine.h"
 
 #include "ChordData.h"
 #include "CtrCcRackData.h"
@@ -41,6 +46,11 @@ struct BenchSettings
     int blockSize = 64;
     double bpm = 120.0;
     bool recordersArmed = true;
+    // Where --midi writes the rendered MIDI of the full load (empty: not written).
+    std::string midiFolder;
+    // --reference: the slots render through their own sample-by-sample
+    // processBlock instead of a unit's eight slots at once.
+    bool referenceSlots = false;
 };
 
 // What the host hands in with one block: a playing transport at a steady tempo.
@@ -130,7 +140,7 @@ class ModSlotWork
 public:
     static constexpr int numModChannels = 16;
 
-    ModSlotWork()
+    explicit ModSlotWork(bool slotsByReference) : referenceSlots(slotsByReference)
     {
         for (int u = 0; u < LfoData::numUnits; ++u)
             hosts[(size_t) u] = std::make_unique<ModEngineHandler2>(models.global, models.lfo, u);
@@ -138,7 +148,8 @@ public:
 
     std::string describe() const
     {
-        return "ModEngineHandler2::processBlock for 15 units: all 120 modulation slots on, mixed modes";
+        return std::string("ModEngineHandler2::processBlock for 15 units: all 120 modulation slots on, mixed modes") +
+               (referenceSlots ? ", each slot by its own processBlock (the reference)" : "");
     }
 
     void prepare(double sampleRate, int maxBlockSize)
@@ -152,6 +163,8 @@ public:
             modBlock.getSingleChannelBlock((size_t) c).fill(0.1f * (float) (c - 7));
         switchOnAllSlots(models.lfo);
         models.global.bpm = 120.0;
+        for (auto& host : hosts)
+            host->setReferenceRendering(referenceSlots);
     }
 
     void process(const HostBlock& block)
@@ -169,6 +182,7 @@ public:
     std::string played() const { return "nothing (modulation slots only)"; }
 
 private:
+    bool referenceSlots = false;
     Models models;
     std::array<std::unique_ptr<ModEngineHandler2>, LfoData::numUnits> hosts;
     juce::HeapBlock<char> modMemory;
@@ -186,9 +200,19 @@ public:
     // The CC units send this controller, the racks' knobs 19 to 26.
     static constexpr int ccUnitController = 74;
 
-    explicit MainEngineWork(bool armRecorders)
-        : recordersArmed(armRecorders), engine(models.global, models.pitch, models.param, models.cc, models.octTp,
-                                               models.rack, models.lfo, models.macros, models.scale, models.chord)
+    // One output event of the full load: where it falls and its bytes.
+    struct Event
+    {
+        long long block = 0;
+        int sample = 0;
+        std::array<juce::uint8, 3> bytes{};
+        int size = 0;
+    };
+
+    MainEngineWork(bool armRecorders, bool slotsByReference)
+        : recordersArmed(armRecorders), referenceSlots(slotsByReference),
+          engine(models.global, models.pitch, models.param, models.cc, models.octTp, models.rack, models.lfo,
+                 models.macros, models.scale, models.chord)
     {
     }
 
@@ -334,6 +358,8 @@ public:
             chord.setParamVal("p9_chord_type" + juce::String(slot), static_cast<float>(1 + (slot * 7) % 20));
             chord.setParamVal("p9_chord_inv" + juce::String(slot), static_cast<float>(1 + slot % 4));
         }
+        if (referenceSlots)
+            forEachUnit([](SeqEngineBase& unit, int) { unit.getModSlots().setReferenceRendering(true); });
     }
 
     void process(const HostBlock& block)
@@ -364,6 +390,15 @@ public:
         for (const auto metadata : output)
         {
             const auto message = metadata.getMessage();
+            if (capture != nullptr)
+            {
+                Event event;
+                event.block = blockCount - 1;
+                event.sample = metadata.samplePosition;
+                event.size = std::min(metadata.numBytes, 3);
+                std::copy(metadata.data, metadata.data + event.size, event.bytes.begin());
+                capture->push_back(event);
+            }
             if (message.isNoteOn())
                 ++noteOns;
             else if (message.isController())
@@ -378,16 +413,93 @@ public:
                 engine.getGlobalOctTp().x + engine.getGlobalOctTp().y + engine.getTickBlock().getSample(0, 0) * 1e-6;
     }
 
+    // Every later block appends its output events to events.
+    void captureInto(std::vector<Event>& events) { capture = &events; }
+
+    // Builds the listed units' engines now and fixes every random source of
+    // the units and their slots, so that the MIDI is the same on every run.
+    // Call after prepare, before the first block.
+    void fixRandomSources()
+    {
+        forEachUnit(
+            [](SeqEngineBase& unit, int id)
+            {
+                unit.seedRandom(1000 + id);
+                for (int j = 0; j < LfoData::numSlots; ++j)
+                    unit.getModSlots().getSlotEngine(j).seedRandom(100 * id + j);
+            });
+    }
+
+    // The units' values read the modulation slots too (velocities, gates,
+    // parameter events, CC unit and rack values): the slots' output reaches
+    // the MIDI. Call after prepare, before the first block.
+    void driveUnitsFromSlots()
+    {
+        for (int u = 1; u <= 4; ++u)
+        {
+            const juce::String pitchPrefix = zu::units::unitPrefix(u);
+            const juce::String paramPrefix = zu::units::unitPrefix(zu::units::param, u - 1);
+            for (int k = 1; k <= 32; ++k)
+            {
+                const auto source = static_cast<float>(1 + (k + u) % 8);
+                models.pitch.setParamVal(pitchPrefix + "vel" + juce::String(k) + "_ms1", source);
+                models.pitch.setParamVal(pitchPrefix + "gate" + juce::String(k) + "_ms1", 1.0f + (float) (k % 8));
+                models.param.setParamVal(paramPrefix + "sval" + juce::String(k) + "_ms1", source);
+            }
+        }
+        for (auto& unit : models.cc.units)
+            for (size_t k = 0; k < unit.snaps[0].steps.size(); ++k)
+                unit.snaps[0].steps[k].sval.modSource[0] = 1 + static_cast<int>(k % 8);
+        for (auto& rack : models.rack.units)
+            for (int k = 0; k < 8; ++k)
+                rack.snaps[0].knobs[(size_t) k].kval.modSource[0] = 1 + k;
+    }
+
     double checksum() const { return sink; }
     std::string played() const
+    {
+        if (referenceSlots)
+            return playedCounts() + " (slots by reference rendering)";
+        return playedCounts();
+    }
+
+private:
+    // Builds the listed units' engines (a stopped block after a reset asks
+    // for the start of play again) and calls fn(unit, id) for each.
+    template <typename Fn> void forEachUnit(Fn&& fn)
+    {
+        engine.reset();
+        juce::Optional<juce::AudioPlayHead::PositionInfo> stopped(juce::AudioPlayHead::PositionInfo{});
+        output.clear();
+        engine.processBlock(input, output, inputNotes, stopped, 64);
+        auto& units = engine.getUnitHandler();
+        for (int id = 1; id <= LfoData::numUnits; ++id)
+        {
+            SeqEngineBase* unit = nullptr;
+            if (id <= 4)
+                unit = units.getPitchEngine(id);
+            else if (id <= 8)
+                unit = units.getParamEngine(id);
+            else if (id <= 12)
+                unit = units.getCcEngine(id);
+            else if (id == 13)
+                unit = units.getOctTpEngine();
+            else
+                unit = units.getRackEngine(id);
+            if (unit != nullptr)
+                fn(*unit, id);
+        }
+    }
+
+    std::string playedCounts() const
     {
         return std::to_string(noteOns) + " note-ons, " + std::to_string(ccUnitMessages) + " CC unit controllers, " +
                std::to_string(rackMessages) + " rack controllers, " + std::to_string(octTpSteps) +
                " blocks with an octave-transpose step shown";
     }
 
-private:
     bool recordersArmed = true;
+    bool referenceSlots = false;
     Models models;
     MainEngine engine;
     juce::HeapBlock<char> modMemory;
@@ -401,7 +513,50 @@ private:
     long long rackMessages = 0;
     long long octTpSteps = 0;
     double sink = 0.0;
+    std::vector<Event>* capture = nullptr;
 };
+
+// Renders the full load for the benchmark's length, its random sources fixed,
+// and writes its MIDI, one event a line (block, sample, bytes), to file: the
+// same engine gives the same lines. slotDriven: the variant whose MIDI follows
+// the modulation slots.
+bool writeFullLoadMidi(const BenchSettings& settings, bool slotDriven, const std::string& file)
+{
+    MainEngineWork work(settings.recordersArmed, settings.referenceSlots);
+    work.prepare(settings.sampleRate, settings.blockSize);
+    if (slotDriven)
+        work.driveUnitsFromSlots();
+    work.fixRandomSources();
+    std::vector<MainEngineWork::Event> events;
+    events.reserve(1 << 20);
+    work.captureInto(events);
+
+    const auto totalSamples = static_cast<long long>(std::llround(settings.seconds * settings.sampleRate));
+    const double ppqPerSample = settings.bpm / (60.0 * settings.sampleRate);
+    HostBlock block;
+    block.bpm = settings.bpm;
+    for (long long done = 0; done < totalSamples; done += block.numSamples)
+    {
+        block.numSamples = static_cast<int>(std::min<long long>(settings.blockSize, totalSamples - done));
+        block.ppq = static_cast<double>(done) * ppqPerSample;
+        work.process(block);
+    }
+
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr)
+        return false;
+    for (const auto& e : events)
+    {
+        std::fprintf(out, "%lld %d", e.block, e.sample);
+        for (int b = 0; b < e.size; ++b)
+            std::fprintf(out, " %02x", e.bytes[(size_t) b]);
+        std::fprintf(out, "\n");
+    }
+    const bool written = std::fclose(out) == 0;
+    std::printf("MIDI of the full load%s: %zu events written to %s\n", slotDriven ? " driven by the slots" : "",
+                events.size(), file.c_str());
+    return written;
+}
 
 double threadCpuSeconds()
 {
@@ -485,8 +640,12 @@ bool allocationCounterWorks()
 void printUsage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec]\n"
-                 "  defaults: 60 s of audio at 48000 Hz in 64-sample blocks at 120 bpm, recorder lanes armed\n",
+                 "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--reference] [--midi FOLDER]\n"
+                 "  defaults: 60 s of audio at 48000 Hz in 64-sample blocks at 120 bpm, recorder lanes armed\n"
+                 "  --reference: each modulation slot renders through its own sample-by-sample processBlock\n"
+                 "  (the reference) instead of a unit's eight slots at once\n"
+                 "  --midi: also writes the full load's MIDI (full-load.txt) and that of a variant whose\n"
+                 "  units follow the modulation slots (full-load-slots.txt) into FOLDER\n",
                  program);
 }
 
@@ -510,8 +669,18 @@ bool parseArguments(int argc, char** argv, BenchSettings& settings)
             settings.recordersArmed = false;
             continue;
         }
+        if (std::strcmp(option, "--reference") == 0)
+        {
+            settings.referenceSlots = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
+        if (std::strcmp(option, "--midi") == 0)
+        {
+            settings.midiFolder = argv[++i];
+            continue;
+        }
         double value = 0.0;
         if (!parsePositive(argv[++i], value))
             return false;
@@ -566,9 +735,19 @@ int main(int argc, char** argv)
         std::printf("checksum: %.6f\n\n", work.checksum());
     };
 
-    MainEngineWork engineWork(settings.recordersArmed);
+    MainEngineWork engineWork(settings.recordersArmed, settings.referenceSlots);
     report(engineWork);
-    ModSlotWork slotWork;
+    ModSlotWork slotWork(settings.referenceSlots);
     report(slotWork);
+
+    if (!settings.midiFolder.empty())
+    {
+        if (!writeFullLoadMidi(settings, false, settings.midiFolder + "/full-load.txt") ||
+            !writeFullLoadMidi(settings, true, settings.midiFolder + "/full-load-slots.txt"))
+        {
+            std::fprintf(stderr, "could not write the MIDI into %s\n", settings.midiFolder.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -283,6 +283,7 @@ public:
     // The entry of the current-step display array, -1 for the CC racks.
     int getDisplayIndex() const noexcept;
     const ModSlotHost& getModSlots() const noexcept { return modHandler; }
+    ModSlotHost& getModSlots() noexcept { return modHandler; }
 
     // Cycles per 4/4 bar of each clock division index.
     static const std::array<double, numClockDivisions> divRatioTable;

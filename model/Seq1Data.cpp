@@ -149,6 +149,12 @@ Seq1Data::Seq1Data()
                  {"sq1_schrd", 0}}}
 {
     snapshotValue = -1;
+    ++live;
+}
+
+Seq1Data::~Seq1Data()
+{
+    --live;
 }
 
 void Seq1Data::createParamMap()

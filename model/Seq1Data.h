@@ -4,6 +4,7 @@
 #include "ZuDataModelBase.h"
 
 #include <array>
+#include <atomic>
 
 // The single 32-step sequencer ("SEQ1"): one unit with eight snapshots of
 // unit values and 32 steps, a power flag, the snapshot that writes go to and
@@ -64,7 +65,10 @@ public:
     };
 
     Seq1Data();
-    ~Seq1Data() override = default;
+    ~Seq1Data() override;
+
+    // How many models exist now: the plug-in itself builds none.
+    static int liveInstances() noexcept { return live.load(); }
 
     using ZuDataModelBase::snapCopyPaste;
 
@@ -93,5 +97,7 @@ public:
     const std::array<StepStem, 9> stepStems;
 
 private:
+    inline static std::atomic<int> live{0};
+
     JUCE_DECLARE_NON_COPYABLE(Seq1Data)
 };

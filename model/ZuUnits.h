@@ -27,6 +27,8 @@ enum Kind : int
     octTp = 3,
     ccRack = 4
 };
+// The name panels and their callers give a kind they take or pass.
+using UnitKind = Kind;
 
 constexpr int numKinds = 5;
 constexpr int numUnits = 15;

@@ -231,39 +231,31 @@ void LfoSahEngine2::procWavetable(const float* phase, float* out, int waveform, 
 void LfoSahEngine2::procWavetable2(const float* phase, float* out, ModUnitData& rec, int n)
 {
     procWavetable(phase, out, probWave, n);
-    const float pe = phase[n - 1];
-    if (pe < lastProbPhase && drawHoldoff <= 0)
-    {
-        probWave = probWaveform(rec);
-        const float inc = phasor.getPhaseIncFactor();
-        int k = drawSample(pe, inc, n);
-        if (phase[k] < 0.1f)
-        {
-            int j = k - 1;
-            while (j >= 0 && phase[j] < 0.1f)
-                --j;
-            k = j;
-        }
-        const int start = juce::jmax(k, 0);
-        // The new waveform starts at its phase 0 plus the offset.
-        const float offset = phasor.getPhaseOffset();
-        for (int i = start; i < n; ++i)
-            out[i] = zuWavetableHandler::directValue(probWave, frac((float) (i - start) * inc + offset));
-        if (resyncEachBlock)
-            syncToHost(positionAfterSubBlock(), rec.csync, false);
-        drawHoldoff = drawHoldoffSamples;
-    }
-    lastProbPhase = pe;
-    rec.dispWaveIndex = probWave;
+    drawProbabilityWave(phase, out, rec, n,
+                        [](int wave, float inc, float offset, float* tail, int count)
+                        {
+                            for (int i = 0; i < count; ++i)
+                                tail[i] = zuWavetableHandler::directValue(wave, frac((float) i * inc + offset));
+                        });
 }
 
 void LfoSahEngine2::fillFromSmoother(float* out, int from, int to) noexcept
 {
+    // A local copy stays in registers: the stores to out cannot touch it.
+    auto smoother = sahSmoother;
     for (int i = from; i < to; ++i)
-        out[i] = sahSmoother.getNextValue();
+        out[i] = smoother.getNextValue();
+    sahSmoother = smoother;
 }
 
 void LfoSahEngine2::processSampleHold(ModBlock& sub, float* out, ModUnitData& rec, const Knobs& knobs, int n)
+{
+    sampleHoldValues(out, rec, knobs, n);
+    runSlide(slide, sub, knobs.ksm, n);
+    publishSampleHold(out, rec, n);
+}
+
+void LfoSahEngine2::sampleHoldValues(float* out, ModUnitData& rec, const Knobs& knobs, int n)
 {
     // The phase offset has no effect on the timing of draws.
     if (phasor.getPhaseOffset() > 0.0f)
@@ -305,14 +297,15 @@ void LfoSahEngine2::processSampleHold(ModBlock& sub, float* out, ModUnitData& re
     }
     lastSahPhase = ph;
 
-    const bool bipolar = rec.bbi;
-    if (bipolar)
+    if (rec.bbi)
         juce::FloatVectorOperations::add(out, -0.5f, n);
     if (knobs.klv != 1.0f)
         juce::FloatVectorOperations::multiply(out, knobs.klv, n);
-    runSlide(slide, sub, knobs.ksm, n);
+}
 
-    rec.dispHeldValue = out[n - 1] + (bipolar ? 0.5f : 0.0f) + random.nextFloat() * 0.0000001f;
+void LfoSahEngine2::publishSampleHold(const float* out, ModUnitData& rec, int n)
+{
+    rec.dispHeldValue = out[n - 1] + (rec.bbi ? 0.5f : 0.0f) + random.nextFloat() * 0.0000001f;
     rec.dispValue = phasor.getCurPhasePos();
 }
 

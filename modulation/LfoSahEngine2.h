@@ -95,9 +95,24 @@ public:
 private:
     using Knobs = zu::lfo::Knobs;
 
+    // ModSlotRenderer renders this state too: a unit's eight slots at once,
+    // with the same meaning as processBlock (which stays the reference).
+    friend class ModSlotRenderer;
+
     void procWavetable(const float* phase, float* out, int waveform, int n) const noexcept;
     void procWavetable2(const float* phase, float* out, ModUnitData& rec, int n);
+    // After a sub-block of the playing waveform is in out: at a new cycle,
+    // draws the next waveform and has renderTail(wave, inc, offset, tail,
+    // count) render it from its phase 0 plus the offset over the samples
+    // from the cycle's start.
+    template <typename RenderTail>
+    void drawProbabilityWave(const float* phase, float* out, ModUnitData& rec, int n, RenderTail&& renderTail);
     void processSampleHold(ModBlock& sub, float* out, ModUnitData& rec, const Knobs& knobs, int n);
+    // The sample-and-hold mode up to the slide: the held or glided values,
+    // moved for bipolar output and scaled by the level.
+    void sampleHoldValues(float* out, ModUnitData& rec, const Knobs& knobs, int n);
+    // Its display values from the sub-block's finished output.
+    void publishSampleHold(const float* out, ModUnitData& rec, int n);
     void fillFromSmoother(float* out, int from, int to) noexcept;
     float hostPosition() const noexcept;
     // The host position at the end of the current sub-block, where the phase
@@ -123,3 +138,31 @@ private:
     // Samples of this block rendered up to the end of the current sub-block.
     int subBlockEnd = 0;
 };
+
+template <typename RenderTail>
+void LfoSahEngine2::drawProbabilityWave(const float* phase, float* out, ModUnitData& rec, int n,
+                                        RenderTail&& renderTail)
+{
+    const float pe = phase[n - 1];
+    if (pe < lastProbPhase && drawHoldoff <= 0)
+    {
+        probWave = probWaveform(rec);
+        const float inc = phasor.getPhaseIncFactor();
+        int k = zu::lfo::drawSample(pe, inc, n);
+        if (phase[k] < 0.1f)
+        {
+            int j = k - 1;
+            while (j >= 0 && phase[j] < 0.1f)
+                --j;
+            k = j;
+        }
+        const int start = juce::jmax(k, 0);
+        // The new waveform starts at its phase 0 plus the offset.
+        renderTail(probWave, inc, phasor.getPhaseOffset(), out + start, n - start);
+        if (resyncEachBlock)
+            syncToHost(positionAfterSubBlock(), rec.csync, false);
+        drawHoldoff = drawHoldoffSamples;
+    }
+    lastProbPhase = pe;
+    rec.dispWaveIndex = probWave;
+}

@@ -81,10 +81,15 @@ void initFreeRateCurve(juce::dsp::LookupTableTransform<float>& curve)
     curve.initialise([](float x) { return (std::pow(300.0f, x) - 1.0f) / 299.0f; }, 0.0f, 1.0f, (size_t) tablePoints);
 }
 
-void initSatCurve(juce::dsp::LookupTableTransform<float>& curve)
+float saturationCurve(float x) noexcept
 {
     // 1.1047914 makes the curve reach 1 at x = 1.
-    curve.initialise([](float x) { return std::tanh(1.5f * x) * 1.1047914f; }, -1.0f, 1.0f, (size_t) tablePoints);
+    return std::tanh(1.5f * x) * 1.1047914f;
+}
+
+void initSatCurve(juce::dsp::LookupTableTransform<float>& curve)
+{
+    curve.initialise(saturationCurve, -1.0f, 1.0f, (size_t) tablePoints);
 }
 
 SharedCurves::SharedCurves()
@@ -100,12 +105,17 @@ const SharedCurves& SharedCurves::get()
     return curves;
 }
 
+float slideSeconds(float smoothing) noexcept
+{
+    const float s2 = smoothing * smoothing;
+    return 0.597f * s2 * s2 * smoothing + 0.003f;
+}
+
 void runSlide(zu::zudsp::ZuSlide<float>& slide, ModBlock& sub, float smoothing, int n) noexcept
 {
     if (smoothing > 0.0f)
     {
-        const float s2 = smoothing * smoothing;
-        const float seconds = 0.597f * s2 * s2 * smoothing + 0.003f;
+        const float seconds = slideSeconds(smoothing);
         slide.setSlideUp(seconds);
         slide.setSlideDown(seconds);
         auto one = sub.getSingleChannelBlock(0);

@@ -117,6 +117,8 @@ void initWavetables(std::array<juce::dsp::LookupTableTransform<float>, LfoData::
 float freeRateHz(const juce::dsp::LookupTableTransform<float>& curve, float knob) noexcept;
 void initFreeRateCurve(juce::dsp::LookupTableTransform<float>& curve);
 void initSatCurve(juce::dsp::LookupTableTransform<float>& curve);
+// The saturation curve the table above holds (over [-1, 1]).
+float saturationCurve(float x) noexcept;
 
 // The tables above depend on nothing but their functions, so every modulator
 // of the process reads one read-only set, built on first use.
@@ -135,6 +137,8 @@ struct SharedCurves
 float applyOutputChain(float* out, int n, const LfoData::ModUnitData& rec, const Knobs& knobs,
                        const juce::dsp::LookupTableTransform<float>& satCurve, zu::zudsp::ZuSlide<float>& slide,
                        ModBlock& sub) noexcept;
+// The slide's rise and fall time in seconds for a smoothing s above 0.
+float slideSeconds(float smoothing) noexcept;
 // The slide of a sub-block with smoothing s, or its states cleared when s <= 0.
 void runSlide(zu::zudsp::ZuSlide<float>& slide, ModBlock& sub, float smoothing, int n) noexcept;
 

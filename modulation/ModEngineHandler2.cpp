@@ -67,8 +67,20 @@ void ModEngineHandler2::processBlock(ModBlock& block, float ppq, bool flag, int 
     const auto channels = juce::jmin((size_t) numSlots, block.getNumChannels());
     if (n <= 0)
         return;
-    auto whole = block.getSubBlock(0, (size_t) n);
+    if (!referenceRendering)
+        renderer.render(block, n, (int) channels, snap, slotOn, engines);
+    else
+        renderReference(block, n, channels, snap, ppq, flag, loopWrapSample, nearLoopEnd);
 
+    auto& outputs = lfoData.lastOutputs[(size_t) engineIndex];
+    for (size_t j = 0; j < (size_t) numSlots; ++j)
+        outputs[j] = slotOn[j] && j < channels ? block.getSample((int) j, n - 1) : 0.0f;
+}
+
+void ModEngineHandler2::renderReference(ModBlock& block, int n, size_t channels, LfoData::SnapData& snap, float ppq,
+                                        bool flag, int loopWrapSample, bool nearLoopEnd)
+{
+    auto whole = block.getSubBlock(0, (size_t) n);
     forEachSubBlock(n,
                     [&](int offset, int length, bool first)
                     {
@@ -82,8 +94,4 @@ void ModEngineHandler2::processBlock(ModBlock& block, float ppq, bool flag, int 
                                 sub.clear();
                         }
                     });
-
-    auto& outputs = lfoData.lastOutputs[(size_t) engineIndex];
-    for (size_t j = 0; j < (size_t) numSlots; ++j)
-        outputs[j] = slotOn[j] && j < channels ? block.getSample((int) j, n - 1) : 0.0f;
 }

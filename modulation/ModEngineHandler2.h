@@ -15,6 +15,7 @@
 // mirror (never a juce::Value); nothing allocates after prepare.
 
 #include "LfoSahEngine2.h"
+#include "ModSlotRenderer.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -62,6 +63,12 @@ public:
         }
     }
 
+    // Which renderer fills the channels: the slots' own processBlock, sample
+    // by sample (the reference the fast renderer is checked against), or
+    // ModSlotRenderer (the default). Both give the same output.
+    void setReferenceRendering(bool reference) noexcept { referenceRendering = reference; }
+    bool isReferenceRendering() const noexcept { return referenceRendering; }
+
     // Copies the power flags of one snapshot (0..7) into slotOn.
     void updateUnitOnOffStateList(const std::array<LfoData::SnapData, LfoData::numSnapshots>& snaps, int snapshot);
     void modActiveStateChanged() {}
@@ -75,11 +82,17 @@ public:
     LfoSahEngine2& getSlotEngine(int slot) noexcept { return *engines[(size_t) juce::jlimit(0, numSlots - 1, slot)]; }
 
 private:
+    // The slots' own processBlock, sub-block by sub-block and slot by slot.
+    void renderReference(ModBlock& block, int n, size_t channels, LfoData::SnapData& snap, float ppq, bool flag,
+                         int loopWrapSample, bool nearLoopEnd);
+
     juce::dsp::ProcessSpec spec{0.0, 0, 0};
     const int engineIndex;
     bool resyncRequest = false;
     std::array<std::unique_ptr<LfoSahEngine2>, numSlots> engines;
     std::array<bool, numSlots> slotOn{};
+    bool referenceRendering = false;
+    ModSlotRenderer renderer;
     MirabelGlobalData& globalData;
     LfoData& lfoData;
 

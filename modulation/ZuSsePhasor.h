@@ -146,6 +146,25 @@ public:
         return true;
     }
 
+    // For a caller that renders the phases of a call itself (several phasors
+    // side by side in vector registers): steps the glide and takes the
+    // increment exactly as process would for numSamples samples, and returns
+    // it (0 when nothing is to be written). The phases are then those of
+    // process's vector form: groups of `lanes` samples at the group's base
+    // phase + the increment lanes, the rest sample by sample; the caller ends
+    // the call with setPos(the last phase, without the offset).
+    T beginExternalCall(int numSamples) noexcept
+    {
+        const T freq = advanceGlide();
+        if (numSamples <= 0)
+            return T(0);
+        const T inc = freq * invSampleRate;
+        for (int k = 0; k < lanes; ++k)
+            incLanes[(size_t) k] = inc * static_cast<T>(k + 1);
+        return inc;
+    }
+    bool isOneShot() const noexcept { return oneShot; }
+
     bool processStereo(juce::dsp::AudioBlock<T>& block, int numSamples) noexcept
     {
         T inc = T(0);

@@ -52,7 +52,13 @@ public:
             }
             state[c] = y;
         }
-        // Keeps denormals out of the states.
+        flushNearZero();
+    }
+
+    // Sets each state within 1e-8 of 0 to 0, as every processBlock ends:
+    // keeps denormals out of the states.
+    void flushNearZero() noexcept
+    {
         constexpr T flushBelow = static_cast<T>(1.0e-8f);
         for (auto& s : state)
             if (s >= -flushBelow && s <= flushBelow)

@@ -188,6 +188,15 @@ void ZumiraboxAudioProcessor::parameterChanged(const juce::String& parameterID, 
     const int unitId = paramRoutes[(size_t) index].unitId;
     const bool isSwitch = !isStateTransferOnThisThread() && unitId >= 1 && unitId <= numUnits;
 
+    // Naming the snapshot a unit already plays, with nothing pending, changes
+    // nothing: the model would realign the unit's steps and modulation slots
+    // to the host position all the same, which a listener hears. Hosts and
+    // JUCE send such writes (the first write of every parameter reaches us
+    // even when its value stays).
+    if (isSwitch && pendingSnapshotOfUnit(unitId) < 0 &&
+        juce::jlimit(0, zu::units::numSnapshots - 1, zu::toIntSaturating(newValue)) == currentSnapshotOfUnit(unitId))
+        return;
+
     if (isSwitch && unitId >= 5)
         setPendingSnapshotOfUnit(unitId, -1);
 

@@ -8,6 +8,8 @@
 //
 //   zu_bench_state_latency <ours.so> <empty.so> [--seconds S]
 
+#include "ProbeHost.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -15,39 +17,17 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <dlfcn.h>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace Vst2
-{
-#include <pluginterfaces/vst2.x/aeffect.h>
-#include <pluginterfaces/vst2.x/aeffectx.h>
-} // namespace Vst2
-
 namespace
 {
 using Clock = std::chrono::steady_clock;
-using Entry = Vst2::AEffect* (*) (Vst2::audioMasterCallback);
+using probehost::timeInfo;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-
-Vst2::VstTimeInfo timeInfo{};
-
-Vst2::VstIntPtr hostCallback(Vst2::AEffect*, Vst2::VstInt32 opcode, Vst2::VstInt32, Vst2::VstIntPtr, void*, float)
-{
-    switch (opcode)
-    {
-    case Vst2::audioMasterVersion:
-        return 2400;
-    case Vst2::audioMasterGetTime:
-        return reinterpret_cast<Vst2::VstIntPtr>(&timeInfo);
-    default:
-        return 0;
-    }
-}
 
 struct Stats
 {
@@ -97,8 +77,8 @@ Stats measure(Vst2::AEffect* fx, HostWork work, const std::vector<char>& chunk, 
         {
             std::vector<float> left(blockSize), right(blockSize);
             float* outputs[2] = {left.data(), right.data()};
-            const auto period = std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(blockSize / sampleRate));
+            const auto period =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(blockSize / sampleRate));
             auto due = Clock::now();
             while (running.load(std::memory_order_relaxed))
             {
@@ -141,57 +121,17 @@ Stats measure(Vst2::AEffect* fx, HostWork work, const std::vector<char>& chunk, 
     return s;
 }
 
-// The plug-in's own chunk, with every unit listed in its unit list when it
-// has one (JUCE's XML chunk: magic, text length, text), so that our units
-// play while the host saves and loads.
-std::vector<char> chunkWithUnitsPlaying(Vst2::AEffect* fx)
-{
-    void* data = nullptr;
-    const auto size = fx->dispatcher(fx, Vst2::effGetChunk, 0, 0, &data, 0.0f);
-    if (size <= 8 || data == nullptr)
-        return {};
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    const std::string empty = "ctstate=\"CT:\"";
-    const auto at = bytes.find(empty);
-    if (at == std::string::npos)
-        return {bytes.begin(), bytes.end()};
-    bytes.replace(at, empty.size(), "ctstate=\"CT:100 200 300 400 500 900 1000 1300 1400 1500 \"");
-    const auto length = static_cast<uint32_t>(bytes.size() - 9);
-    std::memcpy(&bytes[4], &length, 4);
-    return {bytes.begin(), bytes.end()};
-}
-
 bool runPlugin(const char* path, double seconds)
 {
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
-    {
-        std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());
-        return false;
-    }
-    auto entry = reinterpret_cast<Entry>(dlsym(library, "VSTPluginMain"));
-    auto* fx = entry != nullptr ? entry(hostCallback) : nullptr;
+    auto plugin = probehost::openPlugin(path, sampleRate, blockSize);
+    auto* fx = plugin.fx;
     if (fx == nullptr)
-    {
-        std::fprintf(stderr, "no instance from %s\n", path);
         return false;
-    }
-    fx->dispatcher(fx, Vst2::effOpen, 0, 0, nullptr, 0.0f);
-    fx->dispatcher(fx, Vst2::effSetSampleRate, 0, 0, nullptr, (float) sampleRate);
-    fx->dispatcher(fx, Vst2::effSetBlockSize, 0, blockSize, nullptr, 0.0f);
-    fx->dispatcher(fx, Vst2::effMainsChanged, 0, 1, nullptr, 0.0f);
-
-    timeInfo = {};
-    timeInfo.sampleRate = sampleRate;
-    timeInfo.tempo = 120.0;
-    timeInfo.timeSigNumerator = 4;
-    timeInfo.timeSigDenominator = 4;
-    timeInfo.flags = Vst2::kVstTransportPlaying | Vst2::kVstPpqPosValid | Vst2::kVstTempoValid;
 
     // Our plug-in plays every unit kind (the empty one has no state to change).
-    const auto chunk = chunkWithUnitsPlaying(fx);
-    if (!chunk.empty())
-        fx->dispatcher(fx, Vst2::effSetChunk, 0, (Vst2::VstIntPtr) chunk.size(), const_cast<char*>(chunk.data()), 0.0f);
+    const auto chunk =
+        probehost::chunkWithUnits(fx, "CT:100 200 300 400 500 900 1000 1300 1400 1500 ", [](std::string&) {});
+    probehost::loadChunk(fx, chunk);
 
     std::printf("%s\n", path);
     for (auto [work, name] : {std::pair{HostWork::none, "playing alone"}, std::pair{HostWork::save, "host saving"},
@@ -203,9 +143,7 @@ bool runPlugin(const char* path, double seconds)
     }
     std::fflush(stdout);
 
-    fx->dispatcher(fx, Vst2::effMainsChanged, 0, 0, nullptr, 0.0f);
-    fx->dispatcher(fx, Vst2::effClose, 0, 0, nullptr, 0.0f);
-    dlclose(library);
+    probehost::closePlugin(plugin);
     return true;
 }
 } // namespace

@@ -15,7 +15,7 @@ ChPanel::ChPanel()
     label.setColour(juce::Label::backgroundColourId, themeColour(colorTheme->panelBgColor));
     label.setColour(juce::Label::textColourId, juce::Colour(0xff303030));
     ZuStyle::setReal(label, ZuStyle::fontsize, 0.96f);
-    label.getProperties().set(ZuStyle::fontface, "Medium");
+    ZuStyle::set(label, ZuStyle::fontface, "Medium");
 
     addAndMakeVisible(numberBox);
     numberBox.setName({});

@@ -27,7 +27,7 @@ ClockTypeButton::ClockTypeButton(bool vertical) : verticalFlag(vertical)
         b.setColour(juce::TextButton::textColourOffId, themeColour(colorTheme->selectorTextOffColor));
         b.setColour(juce::TextButton::textColourOnId, themeColour(colorTheme->buttonTextOnColor));
         b.setButtonText(buttonTexts[i]);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.onClick = [this, &b] { buttonClicked(&b); };
         b.setTooltip(tooltips[i]);
     }

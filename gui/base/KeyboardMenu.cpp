@@ -21,7 +21,7 @@ juce::CallOutBox& zu::notepicker::open(juce::ComboBox& box, juce::Component& hos
 namespace
 {
 // The theme's popupBgColor, the call-out fill.
-constexpr int popupBgEntry = 3;
+constexpr ThemeEntry popupBgEntry = ThemeEntry::popupBgColor;
 
 juce::Component* chordHostOf(juce::Component& box)
 {

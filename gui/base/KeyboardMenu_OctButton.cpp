@@ -27,7 +27,7 @@ KeyboardMenu_OctButton::KeyboardMenu_OctButton(juce::Colour colour)
         b.setColour(juce::TextButton::textColourOffId, juce::Colour(0xffa0a0a0));
         b.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff121212));
         b.setButtonText(juce::String(i + offset));
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.onClick = [this, &b] { buttonClicked(&b); };
     }
     zu::radiorow::connectEdges(buttons, false);

@@ -83,7 +83,7 @@ void KeyboardMenu_PopupWndw_KeyPanel::updateKeyButtonDisp()
 {
     for (size_t j = 0; j < keys.size(); ++j)
     {
-        keys[j].getProperties().set(ZuStyle::dispnote, names[keyOrder[j]]);
+        ZuStyle::set(keys[j], ZuStyle::dispnote, names[keyOrder[j]]);
         keys[j].repaint();
     }
 }
@@ -183,9 +183,9 @@ KeyboardMenu_PopupWndw::KeyboardMenu_PopupWndw(juce::ComboBox& ownerBox, int ind
         b.setLookAndFeel(&transposeLookAndFeel.get());
         b.setTooltip({});
         ZuStyle::setReal(b, ZuStyle::fontsize, 0.83f);
-        b.getProperties().set("istextdisp", 1);
+        ZuStyle::set(b, ZuStyle::istextdisp, 1);
         ZuStyle::setColour(b, ZuStyle::bgcolor, popupBg);
-        b.getProperties().set(ZuStyle::svgflag, 0);
+        ZuStyle::set(b, ZuStyle::svgflag, 0);
         ZuStyle::setColour(b, ZuStyle::outlinecolor, juce::Colour(secondPair ? 0xff484848 : 0xff434343));
         b.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffb0b0b0));
         b.setColour(juce::TextButton::buttonColourId, popupBg.withAlpha(0.0f));

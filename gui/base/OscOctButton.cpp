@@ -23,7 +23,7 @@ void buildRow(juce::Component& parent, std::array<MappableButton, N>& buttons, j
         b.setClickingTogglesState(true);
         ZuStyle::setReal(b, ZuStyle::fontsize, 0.8f);
         b.setButtonText(texts[i]);
-        b.getProperties().set(ZuStyle::index, (int) i);
+        ZuStyle::set(b, ZuStyle::index, (int) i);
         b.onClick = [onClick, &b] { onClick(&b); };
         b.setTooltip(tooltip);
     }

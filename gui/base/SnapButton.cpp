@@ -137,9 +137,9 @@ void SnapButtonBase::mouseDrag(const juce::MouseEvent& e)
     auto image = createComponentSnapshot(getLocalBounds(), true, 1.0f).convertedToFormat(juce::Image::ARGB);
     image.multiplyAllAlphas(0.9f);
 
-    getProperties().set(ZuStyle::snapindex, snapshotIndex + 1);
-    getProperties().set(ZuStyle::seqidindex, seqId);
-    getProperties().set(ZuStyle::unitindex, unitIndex);
+    ZuStyle::set(*this, ZuStyle::snapindex, snapshotIndex + 1);
+    ZuStyle::set(*this, ZuStyle::seqidindex, seqId);
+    ZuStyle::set(*this, ZuStyle::unitindex, unitIndex);
     container->startDragging(dragDescription, this, juce::ScaledImage(image, 1.0), true);
 }
 
@@ -314,7 +314,7 @@ SnapButton::SnapButton()
         b.setLookAndFeel(&buttonLookAndFeel.get());
         b.setClickingTogglesState(true);
         ZuStyle::setReal(b, ZuStyle::fontsize, 0.88f);
-        b.getProperties().set("istextdisp", 1);
+        ZuStyle::set(b, ZuStyle::istextdisp, 1);
         ZuStyle::setColour(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
         ZuStyle::setColour(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
         b.setColour(juce::TextButton::buttonOnColourId, themeColour(colorTheme->selectorOnColor));
@@ -322,7 +322,7 @@ SnapButton::SnapButton()
         b.setColour(juce::TextButton::textColourOffId, themeColour(colorTheme->selectorTextOffColor));
         b.setColour(juce::TextButton::textColourOnId, themeColour(colorTheme->buttonTextOnColor));
         b.setButtonText(buttonTexts[i]);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.onClick = [this, &b]
         {
             buttonClicked(&b);
@@ -348,8 +348,11 @@ SnapButton::~SnapButton()
 void SnapButton::setAttachment(int seqId, juce::AudioProcessorValueTreeState& state, juce::String parameterID)
 {
     attachment.reset();
-    attachment =
-        std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, hiddenSlider);
+    // A name the state lacks binds nothing (JUCE would dereference no
+    // parameter); the selector still routes its clicks by seq id.
+    if (state.getParameter(parameterID) != nullptr)
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterID, hiddenSlider);
     currentIndex = juce::jlimit(0, numSnapshots - 1, (int) hiddenSlider.getValue());
     buttons[(size_t) currentIndex].setToggleState(true, juce::dontSendNotification);
     for (auto& b : buttons)

@@ -5,6 +5,7 @@
 
 #include "ZuMirabox_CenterContent.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -93,8 +94,8 @@ void ZuCenterUnitPanelBase::setUpHeaderButton(juce::TextButton& button, const ju
     button.setButtonText(text);
     button.setLookAndFeel(&buttonLookAndFeel);
     button.setTooltip(tooltip);
-    button.getProperties().set("svgname", svgName);
-    button.getProperties().set("scale", scale);
+    ZuStyle::set(button, ZuStyle::svgname, svgName);
+    ZuStyle::set(button, ZuStyle::scale, scale);
     button.setClickingTogglesState(true);
 }
 
@@ -102,8 +103,8 @@ void ZuCenterUnitPanelBase::setUpNameLabel(juce::Label& label, double fontSize)
 {
     addAndMakeVisible(label);
     label.setLookAndFeel(&verticalLabelLookAndFeel.get());
-    label.getProperties().set("fontface", "Medium");
-    label.getProperties().set("fontsize", fontSize);
+    ZuStyle::set(label, ZuStyle::fontface, "Medium");
+    ZuStyle::set(label, ZuStyle::fontsize, fontSize);
     label.setJustificationType(juce::Justification::centred);
     label.setEditable(true, false, false);
     label.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colour(0xff000000));
@@ -379,7 +380,7 @@ void ZuCenterUnitPanelBase::colorMappingGlobalStuff()
 
     for (auto* label : {&nameLabel, &minimizedNameLabel})
     {
-        label->getProperties().set("bgcolor", header.toString());
+        ZuStyle::set(*label, ZuStyle::bgcolor, header);
         label->setColour(juce::Label::backgroundColourId, header);
         label->setColour(juce::Label::textColourId, lightText);
     }

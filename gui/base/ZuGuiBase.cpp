@@ -5,6 +5,7 @@
 #include "ZuMessageWindows.h"
 #include "ZumiraboxAudioProcessorEditor.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 void ZuGuiBase::timerCallback(int) {}
 void ZuGuiBase::sliderValueChanged(juce::Slider*) {}
@@ -67,7 +68,7 @@ void ZuGuiBase::shapePanelKnob(juce::Component& owner, juce::Slider& slider, juc
     slider.setName(name);
     slider.setTooltip(tooltip);
     slider.setLookAndFeel(&knobLookAndFeel);
-    slider.getProperties().set("popupfontsize", (double) 0.3f);
+    ZuStyle::set(slider, ZuStyle::popupfontsize, (double) 0.3f);
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     const float pi = juce::MathConstants<float>::pi;

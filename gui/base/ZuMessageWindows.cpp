@@ -2,6 +2,7 @@
 #include "ZuMessageWindows.h"
 
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 ZuMessageWindow::ZuMessageWindow(juce::String titleText, juce::String secondLine, float factor, juce::Colour colour1,
                                  juce::Colour colour2, juce::Colour colour3, juce::Colour colour4, juce::Colour colour5,
@@ -60,7 +61,7 @@ ZuOverWritePresetWndw::ZuOverWritePresetWndw(ZuGuiBase& panel, juce::String ques
 {
     setUpButton(overwriteButton, "Overwrite", overwriteCommand);
     setUpButton(saveAsNewButton, "Save as new", saveAsNewCommand);
-    saveAsNewButton.getProperties().set("fontsize", 0.55);
+    ZuStyle::set(saveAsNewButton, ZuStyle::fontsize, 0.55);
 }
 
 ZuOverWritePresetWndw::~ZuOverWritePresetWndw()
@@ -74,9 +75,9 @@ void ZuOverWritePresetWndw::setUpButton(juce::TextButton& button, const juce::St
     addAndMakeVisible(button);
     button.setButtonText(text);
     button.setLookAndFeel(&buttonLookAndFeel.get());
-    button.getProperties().set("bgcolor", c1.toString());
-    button.getProperties().set("outlinecolor", c4.darker(0.5f).toString());
-    button.getProperties().set("fontsize", 0.6);
+    ZuStyle::set(button, ZuStyle::bgcolor, c1);
+    ZuStyle::set(button, ZuStyle::outlinecolor, c4.darker(0.5f));
+    ZuStyle::set(button, ZuStyle::fontsize, 0.6);
     button.setColour(juce::TextButton::buttonOnColourId, c4);
     button.setColour(juce::TextButton::buttonColourId, c3);
     button.setColour(juce::TextButton::textColourOffId, c5);

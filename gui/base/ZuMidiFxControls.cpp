@@ -24,10 +24,10 @@ void setWithNotification(juce::Slider& slider, int which, float value)
 ZuMidiFxKnob::ZuMidiFxKnob() : ZuCenterUnitPanelBase(juce::Colours::red, false)
 {
     makePanelKnob(knob, knobLookAndFeel.get(), "----", "FX Knob  :  ", false, nullptr);
-    knob.getProperties().set("valDispFlag", 1);
+    ZuStyle::set(knob, ZuStyle::valDispFlag, 1);
     ZuStyle::setReal(knob, ZuStyle::fontsize, 0.8f);
-    ZuStyle::setReal(knob, "fontsize2", 0.7f);
-    ZuStyle::setReal(knob, "textyfactor", 0.9f);
+    ZuStyle::setReal(knob, ZuStyle::fontsize2, 0.7f);
+    ZuStyle::setReal(knob, ZuStyle::textyfactor, 0.9f);
     knob.setColour(juce::Slider::thumbColourId, juce::Colour(0xffb4b4b4));
     knob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x0000a1e9));
     knob.setColour(juce::Slider::trackColourId, juce::Colour(0x00e4007f));
@@ -47,14 +47,14 @@ void ZuMidiFxKnob::setAttachments(juce::AudioProcessorValueTreeState& state, juc
 
 void ZuMidiFxKnob::setModValProp(int slot, double depth)
 {
-    knob.getProperties().set("Mod" + juce::String(slot + 1), (double) depthCurve->calcModDep((float) depth));
+    ZuStyle::set(knob, ZuStyle::modDepth(slot), (double) depthCurve->calcModDep((float) depth));
     knob.repaint();
 }
 
 void ZuMidiFxKnob::setModTrackColor(int slot, juce::Colour colour, int polarity)
 {
-    knob.getProperties().set("mod" + juce::String(slot + 1) + "trkcolor", colour.toString());
-    knob.getProperties().set("polindex" + juce::String(slot + 1), polarity);
+    ZuStyle::set(knob, ZuStyle::modTrackColour(slot), colour);
+    ZuStyle::set(knob, ZuStyle::modPolarity(slot), polarity);
 }
 
 void ZuMidiFxKnob::setKnobVal(int which, float value)

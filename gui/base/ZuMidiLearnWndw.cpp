@@ -32,7 +32,7 @@ void makeLabel(juce::Component& parent, juce::Label& label, juce::LookAndFeel& l
     label.setEditable(false, false, false);
     label.setColour(juce::Label::backgroundColourId, background);
     ZuStyle::setReal(label, ZuStyle::fontsize, 0.85f);
-    label.getProperties().set(ZuStyle::fontface, "Medium");
+    ZuStyle::set(label, ZuStyle::fontface, "Medium");
     label.setColour(juce::Label::textColourId, textColour);
 }
 
@@ -117,8 +117,8 @@ ZuMidiLearnWndw2::ZuMidiLearnWndw2(juce::Component* targetComponent, bool& flag,
     modeSwitch.setClickingTogglesState(true);
     modeSwitch.setTooltip("Selects the button mode");
     ZuStyle::setColour(modeSwitch, ZuStyle::bgcolor, c1);
-    modeSwitch.getProperties().set("choice1", "Momentary");
-    modeSwitch.getProperties().set("choice2", "Toggle");
+    ZuStyle::set(modeSwitch, ZuStyle::choice1, "Momentary");
+    ZuStyle::set(modeSwitch, ZuStyle::choice2, "Toggle");
     ZuStyle::setReal(modeSwitch, ZuStyle::fontsize, 0.57f);
     modeSwitch.setColour(juce::TextButton::buttonColourId, c1.darker(0.9f));
     modeSwitch.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffdddddd));

@@ -22,9 +22,9 @@ ZuSaveAsWndw::ZuSaveAsWndw(ZumiraboxAudioProcessorEditor& ed, juce::ValueTree in
     {
         addAndMakeVisible(*button);
         button->setLookAndFeel(&lookAndFeel.get());
-        button->getProperties().set(ZuStyle::bgcolor, c1.toString());
-        button->getProperties().set(ZuStyle::outlinecolor, c1.brighter(0.5f).toString());
-        button->getProperties().set(ZuStyle::corner, 4.0);
+        ZuStyle::set(*button, ZuStyle::bgcolor, c1);
+        ZuStyle::set(*button, ZuStyle::outlinecolor, c1.brighter(0.5f));
+        ZuStyle::set(*button, ZuStyle::corner, 4.0);
         button->setOpaque(true);
         button->setColour(juce::TextButton::buttonOnColourId, c4);
         button->setColour(juce::TextButton::buttonColourId, c3.darker(0.1f));
@@ -62,8 +62,8 @@ ZuSaveAsWndw::ZuSaveAsWndw(ZumiraboxAudioProcessorEditor& ed, juce::ValueTree in
         label->setOpaque(true);
         label->setColour(juce::Label::backgroundColourId, c1);
         label->setColour(juce::Label::textColourId, c2.darker(0.38f));
-        label->getProperties().set(ZuStyle::fontsize, 0.71);
-        label->getProperties().set(ZuStyle::fontface, "Medium");
+        ZuStyle::set(*label, ZuStyle::fontsize, 0.71);
+        ZuStyle::set(*label, ZuStyle::fontface, "Medium");
     }
 
     categoryBox.addItemList(categories, 1);
@@ -76,10 +76,10 @@ ZuSaveAsWndw::ZuSaveAsWndw(ZumiraboxAudioProcessorEditor& ed, juce::ValueTree in
     {
         addAndMakeVisible(*box);
         box->setLookAndFeel(&lookAndFeel.get());
-        box->getProperties().set(ZuStyle::bgcolor, c1.toString());
-        box->getProperties().set(ZuStyle::fontsize, 0.55);
-        box->getProperties().set(ZuStyle::fontface, "Medium");
-        box->getProperties().set(ZuStyle::arrowsize, 0.1);
+        ZuStyle::set(*box, ZuStyle::bgcolor, c1);
+        ZuStyle::set(*box, ZuStyle::fontsize, 0.55);
+        ZuStyle::set(*box, ZuStyle::fontface, "Medium");
+        ZuStyle::set(*box, ZuStyle::arrowsize, 0.1);
         box->setColour(juce::ComboBox::backgroundColourId, c1.darker(0.1f));
         box->setColour(juce::ComboBox::textColourId, c2);
         box->setColour(juce::ComboBox::arrowColourId, c2);

@@ -3,6 +3,7 @@
 
 #include "ZuConvert.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -49,7 +50,7 @@ void DraggableButton::mouseDrag(const juce::MouseEvent&)
 
     auto image = createComponentSnapshot(getLocalBounds(), true, 1.0f).convertedToFormat(juce::Image::ARGB);
     image.multiplyAllAlphas(0.5f);
-    getProperties().set("state", getToggleState() ? 1 : 0);
+    ZuStyle::set(*this, ZuStyle::state, getToggleState() ? 1 : 0);
     container->startDragging(groupId, this, juce::ScaledImage(image, 1.0), true);
 }
 

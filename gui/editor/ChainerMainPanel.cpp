@@ -18,17 +18,17 @@ void shapeChainerBox(juce::Component& owner, juce::Slider& box, juce::LookAndFee
     box.setTooltip(tooltip);
     box.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     box.setVelocityModeParameters(
-        1.0, 1, theme.dragValue(0), false,
+        1.0, 1, theme.dragValue(ThemeDrag::velocityOffset), false,
         (juce::ModifierKeys::Flags)(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
-    box.getProperties().set(ZuStyle::barflag, 0);
-    box.getProperties().set(ZuStyle::fontsize, 0.7);
+    ZuStyle::set(box, ZuStyle::barflag, 0);
+    ZuStyle::set(box, ZuStyle::fontsize, 0.7);
     box.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
-    box.setColour(juce::Slider::backgroundColourId, theme.entry(2, 0));
-    box.setColour(juce::Slider::textBoxBackgroundColourId, theme.entry(2, 0));
-    box.setColour(juce::Slider::textBoxTextColourId, theme.entry(38, 0));
-    box.setColour(juce::Slider::trackColourId, theme.entry(47, 0).withAlpha(0.4f));
-    box.setColour(juce::Slider::textBoxOutlineColourId, theme.entry(37, 0));
+    box.setColour(juce::Slider::backgroundColourId, theme.entry(ThemeEntry::unitAreaBgColor, 0));
+    box.setColour(juce::Slider::textBoxBackgroundColourId, theme.entry(ThemeEntry::unitAreaBgColor, 0));
+    box.setColour(juce::Slider::textBoxTextColourId, theme.entry(ThemeEntry::unitBoxTextColor, 0));
+    box.setColour(juce::Slider::trackColourId, theme.entry(ThemeEntry::pitchUnitColor, 0).withAlpha(0.4f));
+    box.setColour(juce::Slider::textBoxOutlineColourId, theme.entry(ThemeEntry::unitBoxOutlineColor, 0));
 }
 
 int wholeValue(double v, int lo, int hi)
@@ -42,7 +42,9 @@ int targetGroup(int u)
 {
     return u <= 12 ? (u - 1) / 4 : (u <= 14 ? 3 : 4);
 }
-constexpr int groupThemeEntry[] = {47, 48, 49, 50, 51};
+constexpr ThemeEntry groupThemeEntry[] = {ThemeEntry::pitchUnitColor, ThemeEntry::paramUnitColor,
+                                          ThemeEntry::ccUnitColor, ThemeEntry::ccRackUnitColor,
+                                          ThemeEntry::octTpUnitColor};
 constexpr int groupSettingsColour[] = {PluginSettingState::pitchColor, PluginSettingState::paramColor,
                                        PluginSettingState::ccColor, PluginSettingState::ccRackColor,
                                        PluginSettingState::octTpColor};
@@ -51,7 +53,7 @@ constexpr int groupSettingsColour[] = {PluginSettingState::pitchColor, PluginSet
 //==============================================================================
 ChainerCtrlPanel::ChainerCtrlPanel()
 {
-    backgroundColour = colorTheme->entry(1, 0);
+    backgroundColour = colorTheme->entry(ThemeEntry::panelBgColor, 0);
     for (auto [label, text] :
          {std::pair<juce::Label*, const char*>{&sizeLabel, "Step Size"}, {&speedLabel, "Inc Speed"}})
     {
@@ -85,16 +87,17 @@ void ChainerCtrlPanel::valueChanged(juce::Value&)
 
 void ChainerCtrlPanel::setSkinMode(int skin)
 {
-    backgroundColour = colorTheme->entry(1, skin);
+    backgroundColour = colorTheme->entry(ThemeEntry::panelBgColor, skin);
     for (auto* label : {&sizeLabel, &speedLabel})
         zu::global::recolourCaption(*label, backgroundColour, juce::Colour(0xffb0b0b0));
     for (auto* box : {&sizeBox, &speedBox})
     {
         box->setColour(juce::Slider::backgroundColourId, backgroundColour);
         box->setColour(juce::Slider::textBoxBackgroundColourId, backgroundColour.darker(1.8f));
-        box->setColour(juce::Slider::textBoxTextColourId, colorTheme->entry(38, skin));
-        box->setColour(juce::Slider::trackColourId, colorTheme->entry(47, skin).withAlpha(0.4f));
-        box->setColour(juce::Slider::textBoxOutlineColourId, colorTheme->entry(37, skin));
+        box->setColour(juce::Slider::textBoxTextColourId, colorTheme->entry(ThemeEntry::unitBoxTextColor, skin));
+        box->setColour(juce::Slider::trackColourId,
+                       colorTheme->entry(ThemeEntry::pitchUnitColor, skin).withAlpha(0.4f));
+        box->setColour(juce::Slider::textBoxOutlineColourId, colorTheme->entry(ThemeEntry::unitBoxOutlineColor, skin));
     }
     repaint();
 }
@@ -124,7 +127,7 @@ void ChainerCtrlPanel::resized()
 //==============================================================================
 ChainerTargetUnitPanel::ChainerTargetUnitPanel()
 {
-    panelColor = colorTheme->entry(1, 1);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, 1);
     zu::global::addCaption(*this, label, labelLook.get(), panelColor, "T", 0.9f);
     label.setColour(juce::Label::textColourId, juce::Colour(0xff101010));
     shapeChainerBox(*this, box, boxLook.get(), "Sets the master chainer track for this unit", *colorTheme);
@@ -152,13 +155,13 @@ void ChainerTargetUnitPanel::setAttachments(juce::ValueTree tree, juce::String i
 void ChainerTargetUnitPanel::setBaseColor(const juce::Colour& colour)
 {
     label.setColour(juce::Label::backgroundColourId, colour);
-    label.getProperties().set(ZuStyle::bgcolor, colour.toString());
+    ZuStyle::set(label, ZuStyle::bgcolor, colour);
     label.repaint();
 }
 
 void ChainerTargetUnitPanel::colorMapping()
 {
-    panelColor = colorTheme->entry(1, 1);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, 1);
     repaint();
 }
 
@@ -179,7 +182,7 @@ void ChainerTargetUnitPanel::resized()
 //==============================================================================
 ChainerTargetPanel::ChainerTargetPanel()
 {
-    panelColor = colorTheme->entry(1, 1);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, 1);
     for (auto& cell : cells)
         addAndMakeVisible(cell);
 }
@@ -197,7 +200,7 @@ void ChainerTargetPanel::setAttachments(juce::ValueTree paramTree)
 
 void ChainerTargetPanel::colorMapping()
 {
-    panelColor = colorTheme->entry(1, 1);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, 1);
     if (const auto colours = zu::global::unitColours(*this))
         for (int u = 1; u <= numTargets; ++u)
             getCell(u).setBaseColor((*colours)[(size_t) groupSettingsColour[targetGroup(u)]]);
@@ -230,7 +233,7 @@ ChainerMainPanel::ChainerMainPanel(juce::AudioProcessorValueTreeState&, juce::Va
                                    MirabelGlobalData& globalData)
     : stepArea(globalData), guiTree(tree)
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
 
     addAndMakeVisible(stepArea);
     stepArea.setAttachments(paramTree);
@@ -240,8 +243,8 @@ ChainerMainPanel::ChainerMainPanel(juce::AudioProcessorValueTreeState&, juce::Va
     targetPanel.setAttachments(paramTree);
 
     zu::global::addCaption(*this, titleLabel, labelLook.get(), panelColor, "Snapshot Chainer", 0.9f);
-    titleLabel.setColour(juce::Label::textColourId, colorTheme->entry(49, 0));
-    titleLabel.getProperties().set(ZuStyle::fontsize, 0.61);
+    titleLabel.setColour(juce::Label::textColourId, colorTheme->entry(ThemeEntry::ccUnitColor, 0));
+    ZuStyle::set(titleLabel, ZuStyle::fontsize, 0.61);
 
     addAndMakeVisible(powerButton);
     zu::global::keepFocusAway(powerButton);
@@ -249,8 +252,8 @@ ChainerMainPanel::ChainerMainPanel(juce::AudioProcessorValueTreeState&, juce::Va
     powerButton.setLookAndFeel(&powerLook.get());
     powerButton.setClickingTogglesState(true);
     powerButton.setTooltip("Toggles the snapshot chainer on/off");
-    powerButton.getProperties().set(ZuStyle::svgname, "power");
-    powerButton.getProperties().set(ZuStyle::scale, 0.8);
+    ZuStyle::set(powerButton, ZuStyle::svgname, "power");
+    ZuStyle::set(powerButton, ZuStyle::scale, 0.8);
     attacher->attachToButton(paramTree, "p0_chrpwr", false, powerButton);
     powerButton.getToggleStateValue().addListener(this);
 
@@ -317,7 +320,7 @@ void ChainerMainPanel::updateStepEnabling()
 
 void ChainerMainPanel::colorMapping()
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     stepArea.setSkinMode(skinMode);
     ctrlPanel.setSkinMode(skinMode);
     zu::global::recolourCaption(titleLabel, panelColor, juce::Colour(0xffb0b0b0));
@@ -325,7 +328,7 @@ void ChainerMainPanel::colorMapping()
     powerButton.setColour(juce::TextButton::buttonColourId, panelColor);
     powerButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff101010));
     powerButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xffe0e0e0));
-    trackButton.getProperties().set(ZuStyle::bgcolor, panelColor.toString());
+    ZuStyle::set(trackButton, ZuStyle::bgcolor, panelColor);
     trackButton.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffe0e0e0));
     trackButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff909090));
     trackButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xffa0a0a0));

@@ -11,7 +11,7 @@ const juce::StringArray stepTexts{"A", "B", "C", "D", "E", "F", "G", "H", "-"};
 
 ChainerPlayPosBar::ChainerPlayPosBar(MirabelGlobalData& global) : globalData(global)
 {
-    backgroundColour = colorTheme->entry(1, 1);
+    backgroundColour = colorTheme->entry(ThemeEntry::panelBgColor, 1);
     addAndMakeVisible(backgroundCells);
     backgroundCells.setFill(backgroundColour.darker(0.5f));
     addAndMakeVisible(marker);
@@ -69,7 +69,7 @@ void ChainerPlayPosBar::timerCallback(int)
 //==============================================================================
 ChainerStepPanel::ChainerStepPanel(MirabelGlobalData&)
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     const float pi = juce::MathConstants<float>::pi;
     for (auto& box : boxes)
     {
@@ -106,7 +106,7 @@ void ChainerStepPanel::setAttachments(juce::ValueTree tree, int trackIndex)
 
 void ChainerStepPanel::colorMapping()
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     for (auto& box : boxes)
         box.setColour(juce::Slider::backgroundColourId, panelColor);
     repaint();
@@ -134,7 +134,7 @@ void ChainerStepPanel::resized()
 //==============================================================================
 ChainerStepPanelMain::ChainerStepPanelMain(MirabelGlobalData& globalData)
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     playPosBar = std::make_unique<ChainerPlayPosBar>(globalData);
     addAndMakeVisible(*playPosBar);
     for (auto& row : rows)
@@ -149,12 +149,12 @@ ChainerStepPanelMain::ChainerStepPanelMain(MirabelGlobalData& globalData)
         label.setLookAndFeel(&labelLook.get());
         label.setText(juce::String(j + 1), juce::dontSendNotification);
         label.setJustificationType(juce::Justification::centred);
-        label.getProperties().set(ZuStyle::bgcolor, panelColor.toString());
+        ZuStyle::set(label, ZuStyle::bgcolor, panelColor);
         label.setColour(juce::Label::backgroundColourId, panelColor);
         label.setColour(juce::Label::textColourId, juce::Colour(0xffcccccc));
         label.setColour(juce::Label::backgroundWhenEditingColourId, panelColor);
-        label.getProperties().set(ZuStyle::fontsize, 0.9);
-        label.getProperties().set(ZuStyle::fontface, "Medium");
+        ZuStyle::set(label, ZuStyle::fontsize, 0.9);
+        ZuStyle::set(label, ZuStyle::fontface, "Medium");
     }
 }
 
@@ -183,12 +183,12 @@ void ChainerStepPanelMain::setTrkSelIndex(int sel)
 
 void ChainerStepPanelMain::colorMapping()
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     for (auto& row : rows)
         row->setSkinMode(skinMode);
     for (auto& label : labels)
     {
-        label.getProperties().set(ZuStyle::bgcolor, panelColor.darker(0.3f).toString());
+        ZuStyle::set(label, ZuStyle::bgcolor, panelColor.darker(0.3f));
         label.setColour(juce::Label::backgroundColourId, panelColor);
         label.setColour(juce::Label::textColourId, juce::Colour(0xffcccccc));
         label.setColour(juce::Label::backgroundWhenEditingColourId, panelColor);

@@ -70,11 +70,11 @@ ColorEditPanel::ColorEditPanel()
         label.setLookAndFeel(&labelLook.get());
         label.setText(labelTexts[k], juce::dontSendNotification);
         label.setJustificationType(juce::Justification::centred);
-        label.getProperties().set(ZuStyle::bgcolor, panelColor.toString());
+        ZuStyle::set(label, ZuStyle::bgcolor, panelColor);
         label.setColour(juce::Label::backgroundColourId, pageColour);
         label.setColour(juce::Label::textColourId, juce::Colour(0xffaaaaaa));
-        label.getProperties().set(ZuStyle::fontsize, 0.92);
-        label.getProperties().set(ZuStyle::fontface, "SemiBold");
+        ZuStyle::set(label, ZuStyle::fontsize, 0.92);
+        ZuStyle::set(label, ZuStyle::fontface, "SemiBold");
     }
 }
 

@@ -46,9 +46,9 @@ void OctTpPanel::shapeGlobalKnob(juce::Component& owner, FxKnob& knob, juce::Loo
     knob.setVelocityModeParameters(
         1.0, 1, velocityOffset, false,
         (juce::ModifierKeys::Flags)(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
-    knob.getProperties().set(ZuStyle::iscenter, true);
-    knob.getProperties().set(ZuStyle::fontface, "Medium");
-    knob.getProperties().set(ZuStyle::fontsize, 1.5);
+    ZuStyle::set(knob, ZuStyle::iscenter, true);
+    ZuStyle::set(knob, ZuStyle::fontface, "Medium");
+    ZuStyle::set(knob, ZuStyle::fontsize, 1.5);
     knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     const float pi = juce::MathConstants<float>::pi;
@@ -67,24 +67,24 @@ void OctTpPanel::shapeGlobalKnob(juce::Component& owner, FxKnob& knob, juce::Loo
 OctTpPanel::OctTpPanel(juce::AudioProcessorValueTreeState& state, MirabelGlobalData& global)
     : targetPanel(state), globalData(global)
 {
-    baseColor = colorTheme->entry(1, 0);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, 0);
     addAndMakeVisible(targetPanel);
 
-    const auto thumb = colorTheme->entry(48, skinMode).brighter(0.5f);
+    const auto thumb = colorTheme->entry(ThemeEntry::paramUnitColor, skinMode).brighter(0.5f);
     shapeGlobalKnob(*this, octKnob, knobLook.get(), "OCT", "Sets the global octave transposition +/-2oct", baseColor,
-                    thumb, colorTheme->dragValue(0));
+                    thumb, colorTheme->dragValue(ThemeDrag::velocityOffset));
     if (state.getParameter("p0_goct") != nullptr)
         octAttachment =
             std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, "p0_goct", octKnob);
     shapeGlobalKnob(*this, tpKnob, knobLook.get(), "TP", "Sets the transpose value +/-12st", baseColor, thumb,
-                    colorTheme->dragValue(0));
+                    colorTheme->dragValue(ThemeDrag::velocityOffset));
     if (state.getParameter("p0_gtp") != nullptr)
         tpAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, "p0_gtp", tpKnob);
 
     zu::global::addCaption(*this, targetsLabel, labelLook.get(), baseColor, "Targets", 1.1f);
-    targetsLabel.setColour(juce::Label::textColourId, colorTheme->entry(49, 0));
+    targetsLabel.setColour(juce::Label::textColourId, colorTheme->entry(ThemeEntry::ccUnitColor, 0));
     zu::global::addCaption(*this, keyRangeLabel, labelLook.get(), baseColor, "C0~C5", 0.94f);
-    keyRangeLabel.setColour(juce::Label::textColourId, colorTheme->entry(49, 0));
+    keyRangeLabel.setColour(juce::Label::textColourId, colorTheme->entry(ThemeEntry::ccUnitColor, 0));
 
     addAndMakeVisible(keyButton);
     zu::global::keepFocusAway(keyButton);
@@ -96,8 +96,8 @@ OctTpPanel::OctTpPanel(juce::AudioProcessorValueTreeState& state, MirabelGlobalD
     keyButton.setColour(juce::TextButton::buttonColourId, baseColor);
     keyButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff303030));
     keyButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xffe0e0e0));
-    keyButton.getProperties().set(ZuStyle::svgname, "key");
-    keyButton.getProperties().set(ZuStyle::scale, 1.0);
+    ZuStyle::set(keyButton, ZuStyle::svgname, "key");
+    ZuStyle::set(keyButton, ZuStyle::scale, 1.0);
     // Host automation reaches the toggle as a click too, so the range label
     // follows every change of the parameter.
     keyButton.onClick = [this] { keyRangeLabel.setVisible(keyButton.getToggleState()); };
@@ -151,13 +151,14 @@ void OctTpPanel::updateMidiTpLabel()
 
 void OctTpPanel::colorMapping()
 {
-    baseColor = colorTheme->entry(1, skinMode);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     targetPanel.setSkinMode(skinMode);
     for (auto* knob : {&octKnob, &tpKnob})
     {
         knob->setColour(juce::Slider::backgroundColourId, baseColor);
         knob->setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffcccccc));
-        knob->setColour(juce::Slider::thumbColourId, colorTheme->entry(48, skinMode).brighter(0.5f));
+        knob->setColour(juce::Slider::thumbColourId,
+                        colorTheme->entry(ThemeEntry::paramUnitColor, skinMode).brighter(0.5f));
     }
     for (auto* label : {&targetsLabel, &keyRangeLabel})
         zu::global::recolourCaption(*label, baseColor, juce::Colour(0xffb0b0b0));

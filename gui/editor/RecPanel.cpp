@@ -49,11 +49,11 @@ RecTrkPanel::RecTrkPanel(juce::ValueTree paramTree, int track, juce::Colour back
         props.set("istextdisp", 1);
         props.set(ZuStyle::bgcolor, background.toString());
         props.set(ZuStyle::curvefactor, 3.0);
-        props.set(ZuStyle::outlinecolor, colorTheme->entry(23, 0).toString());
+        props.set(ZuStyle::outlinecolor, colorTheme->entry(ThemeEntry::buttonOutlineColor, 0).toString());
         button.setColour(juce::TextButton::buttonOnColourId, colour);
         button.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff262626));
         button.setColour(juce::TextButton::textColourOffId, colour);
-        button.setColour(juce::TextButton::textColourOnId, colorTheme->entry(21, 0));
+        button.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::buttonTextOnColor, 0));
         button.setTooltip("Selects the target units");
         // Track t records pitch unit t unless the user chose otherwise.
         attacher->attachToButton(tree, "p0_rectrk" + juce::String(track + 1) + "tarunit" + juce::String(k + 1),
@@ -133,7 +133,7 @@ void RecEditPanel::resized()
 RecPanel::RecPanel(juce::AudioProcessorValueTreeState&, juce::ValueTree tree, MirabelGlobalData& global)
     : paramTree(tree), globalData(global)
 {
-    baseColor = colorTheme->entry(1, 0);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, 0);
     skinMode = 0;
 
     for (int k = 0; k < (int) items.size(); ++k)
@@ -180,14 +180,14 @@ RecPanel::RecPanel(juce::AudioProcessorValueTreeState&, juce::ValueTree tree, Mi
     lengthBox.setTooltip("Sets the recording bar length. 1~128");
     lengthBox.setLookAndFeel(&boxLook.get());
     lengthBox.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    lengthBox.getProperties().set(ZuStyle::barflag, 0);
-    lengthBox.getProperties().set(ZuStyle::fontsize, 0.9);
+    ZuStyle::set(lengthBox, ZuStyle::barflag, 0);
+    ZuStyle::set(lengthBox, ZuStyle::fontsize, 0.9);
     lengthBox.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     lengthBox.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     lengthBox.setColour(juce::Slider::backgroundColourId, baseColor);
-    lengthBox.setColour(juce::Slider::textBoxBackgroundColourId, colorTheme->entry(2, 0));
+    lengthBox.setColour(juce::Slider::textBoxBackgroundColourId, colorTheme->entry(ThemeEntry::unitAreaBgColor, 0));
     lengthBox.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffd0d0d0));
-    lengthBox.setColour(juce::Slider::trackColourId, colorTheme->entry(47, 0).withAlpha(0.4f));
+    lengthBox.setColour(juce::Slider::trackColourId, colorTheme->entry(ThemeEntry::pitchUnitColor, 0).withAlpha(0.4f));
     lengthBox.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xffd0d0d0).withAlpha(0.7f));
     // One bar is the shortest take; a missing length starts (and a
     // double-click returns) there, never at 0, which the engine reads as 128.
@@ -281,7 +281,7 @@ void RecPanel::editButtonClicked()
     auto* editor = findParentComponentOfClass<ZumiraboxAudioProcessorEditor>();
     if (editor == nullptr)
         return;
-    const auto background = colorTheme->entry(3, skinMode);
+    const auto background = colorTheme->entry(ThemeEntry::popupBgColor, skinMode);
     zu::global::UnitColours colours;
     const auto& stored = ZuEditorAccess(editor->processor).getSettings().unitColors;
     std::copy(stored.begin(), stored.end(), colours.begin());
@@ -309,7 +309,7 @@ void RecPanel::componentBeingDeleted(juce::Component& component)
 void RecPanel::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = colorTheme->entry(1, skinMode);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     for (auto& item : items)
     {
         item->backgroundColour = baseColor;
@@ -326,7 +326,8 @@ void RecPanel::setSkinMode(int skin)
     lengthBox.setColour(juce::Slider::backgroundColourId, baseColor);
     lengthBox.setColour(juce::Slider::textBoxBackgroundColourId, baseColor.darker(0.1f));
     lengthBox.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffd0d0d0));
-    lengthBox.setColour(juce::Slider::trackColourId, colorTheme->entry(47, skinMode).withAlpha(0.4f));
+    lengthBox.setColour(juce::Slider::trackColourId,
+                        colorTheme->entry(ThemeEntry::pitchUnitColor, skinMode).withAlpha(0.4f));
     lengthBox.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xffd0d0d0).withAlpha(0.7f));
     repaint();
 }

@@ -49,7 +49,7 @@ void ResetTargetPanel::resized()
 ResetPanel::ResetPanel(juce::AudioProcessorValueTreeState& state, MirabelGlobalData& global)
     : targetPanel(state), globalData(global)
 {
-    baseColor = colorTheme->entry(1, 0);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, 0);
     addAndMakeVisible(targetPanel);
 
     setUpButton(restartButton, "ReStart", "Forces to restart the target sequencer units");
@@ -95,7 +95,7 @@ void ResetPanel::setUpButton(MomentaryButton& button, const juce::String& text, 
 void ResetPanel::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = colorTheme->entry(1, skinMode);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     targetPanel.setSkinMode(skinMode);
     for (auto* label : {&titleLabel, &targetsLabel})
         zu::global::recolourCaption(*label, baseColor, juce::Colour(0xffb0b0b0));

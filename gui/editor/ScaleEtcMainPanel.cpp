@@ -7,7 +7,7 @@ ScaleEtcMainPanel::ScaleEtcMainPanel(juce::AudioProcessorValueTreeState& state, 
       chordPanel(state, tree, paramTree), resetPanel(state, globalData), recPanel(state, paramTree, globalData),
       guiTree(tree)
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     separators.setFill(panelColor.brighter(0.4f));
     for (juce::Component* c : std::initializer_list<juce::Component*>{&separators, &swingPanel, &octTpPanel,
                                                                       &scalePanel, &chordPanel, &resetPanel, &recPanel})
@@ -43,7 +43,7 @@ void ScaleEtcMainPanel::closeChordFloatWndw()
 
 void ScaleEtcMainPanel::colorMapping()
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     separators.setFill(panelColor.brighter(0.4f));
     swingPanel.setSkinMode(skinMode);
     octTpPanel.setSkinMode(skinMode);

@@ -13,7 +13,7 @@ SettingPanelMain::SettingPanelMain(juce::AudioProcessorValueTreeState& state, ju
 {
     colourA = colorTheme->settingsFillColor;
     colourB = colourA.brighter(0.7f);
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
 
     addAndMakeVisible(background);
     background.setFill(colourA);
@@ -27,14 +27,16 @@ SettingPanelMain::SettingPanelMain(juce::AudioProcessorValueTreeState& state, ju
     channelBox.setLookAndFeel(&channelLook.get());
     channelBox.setTooltip("Sets the master Midi channel");
     channelBox.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    channelBox.getProperties().set(ZuStyle::barflag, 0);
-    channelBox.getProperties().set(ZuStyle::fontsize, 0.9);
+    ZuStyle::set(channelBox, ZuStyle::barflag, 0);
+    ZuStyle::set(channelBox, ZuStyle::fontsize, 0.9);
     channelBox.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     channelBox.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     channelBox.setColour(juce::Slider::backgroundColourId, colourA);
-    channelBox.setColour(juce::Slider::textBoxBackgroundColourId, colorTheme->entry(2, skinMode));
+    channelBox.setColour(juce::Slider::textBoxBackgroundColourId,
+                         colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode));
     channelBox.setColour(juce::Slider::textBoxTextColourId, colourB.brighter(0.1f));
-    channelBox.setColour(juce::Slider::trackColourId, colorTheme->entry(47, skinMode).withAlpha(0.4f));
+    channelBox.setColour(juce::Slider::trackColourId,
+                         colorTheme->entry(ThemeEntry::pitchUnitColor, skinMode).withAlpha(0.4f));
     channelBox.setColour(juce::Slider::textBoxOutlineColourId, colourB.withAlpha(0.7f));
     if (state.getParameter("p0_gch") != nullptr)
         channelAttachment =
@@ -82,12 +84,12 @@ void SettingPanelMain::addLabel(juce::Label& label, const juce::String& text, fl
     addAndMakeVisible(label);
     label.setLookAndFeel(&labelLook.get());
     label.setJustificationType(juce::Justification::centred);
-    label.getProperties().set(ZuStyle::bgcolor, colourA.toString());
+    ZuStyle::set(label, ZuStyle::bgcolor, colourA);
     label.setColour(juce::Label::backgroundColourId, colourA);
     label.setColour(juce::Label::textColourId, colourB);
-    label.getProperties().set(ZuStyle::fontface, "Medium");
+    ZuStyle::set(label, ZuStyle::fontface, "Medium");
     label.setText(text, juce::dontSendNotification);
-    label.getProperties().set(ZuStyle::fontsize, (double) fontSize);
+    ZuStyle::set(label, ZuStyle::fontsize, (double) fontSize);
 }
 
 void SettingPanelMain::addButton(juce::TextButton& button, const juce::String& text)
@@ -149,7 +151,7 @@ void SettingPanelMain::mapEditButtonClicked()
 
 void SettingPanelMain::colorMapping()
 {
-    panelColor = colorTheme->entry(1, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     repaint();
 }
 

@@ -25,16 +25,17 @@ void SwingTargetPanel::resized()
 
 SwingPanel::SwingPanel(juce::AudioProcessorValueTreeState& state) : targetPanel(state)
 {
-    baseColor = colorTheme->entry(1, 0);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, 0);
     addAndMakeVisible(targetPanel);
     OctTpPanel::shapeGlobalKnob(*this, swingKnob, knobLook.get(), "Swing", "Controls the swing depth +/-100%",
-                                baseColor, colorTheme->entry(48, skinMode).brighter(0.5f), colorTheme->dragValue(0));
+                                baseColor, colorTheme->entry(ThemeEntry::paramUnitColor, skinMode).brighter(0.5f),
+                                colorTheme->dragValue(ThemeDrag::velocityOffset));
     if (state.getParameter("p0_swing") != nullptr)
         swingAttachment =
             std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, "p0_swing", swingKnob);
 
     zu::global::addCaption(*this, targetsLabel, labelLook.get(), baseColor, "Targets", 1.0f);
-    targetsLabel.setColour(juce::Label::textColourId, colorTheme->entry(49, 0));
+    targetsLabel.setColour(juce::Label::textColourId, colorTheme->entry(ThemeEntry::ccUnitColor, 0));
 }
 
 SwingPanel::~SwingPanel()
@@ -46,11 +47,12 @@ SwingPanel::~SwingPanel()
 
 void SwingPanel::colorMapping()
 {
-    baseColor = colorTheme->entry(1, skinMode);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     targetPanel.setSkinMode(skinMode);
     swingKnob.setColour(juce::Slider::backgroundColourId, baseColor);
     swingKnob.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffcccccc));
-    swingKnob.setColour(juce::Slider::thumbColourId, colorTheme->entry(48, skinMode).brighter(0.5f));
+    swingKnob.setColour(juce::Slider::thumbColourId,
+                        colorTheme->entry(ThemeEntry::paramUnitColor, skinMode).brighter(0.5f));
     zu::global::recolourCaption(targetsLabel, baseColor, juce::Colour(0xffb0b0b0));
     repaint();
 }

@@ -115,7 +115,7 @@ void ZumiraboxAudioProcessorEditor::openSaveAsOverwriteCallout(const juce::Strin
 {
     // The question points at the Save As button that started the save as;
     // its answer comes back through calloutBoxButtonIsClicked.
-    const auto popup = colorTheme->entry(3, 0);
+    const auto popup = colorTheme->entry(ThemeEntry::popupBgColor, 0);
     const juce::Colour light(0xffdddddd);
     auto window = std::make_unique<ZuOverWritePresetWndw2>(*this, fileName, popup, light, popup, light, light, popup);
     const auto w = (float) getWidth();

@@ -40,15 +40,15 @@ void addCaption(juce::Component& owner, juce::Label& label, juce::LookAndFeel& l
     label.setEditable(false, false, false);
     label.setColour(juce::Label::textColourId, juce::Colour(0xffcccccc));
     label.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colour(0xff000000));
-    label.getProperties().set(ZuStyle::fontface, "Medium");
-    label.getProperties().set(ZuStyle::fontsize, (double) fontSize);
+    ZuStyle::set(label, ZuStyle::fontface, "Medium");
+    ZuStyle::set(label, ZuStyle::fontsize, (double) fontSize);
     label.setText(text, juce::dontSendNotification);
     recolourCaption(label, background, juce::Colour(0xffcccccc));
 }
 
 void recolourCaption(juce::Label& label, juce::Colour background, juce::Colour text)
 {
-    label.getProperties().set(ZuStyle::bgcolor, background.toString());
+    ZuStyle::set(label, ZuStyle::bgcolor, background);
     label.setColour(juce::Label::backgroundColourId, background);
     label.setColour(juce::Label::textColourId, text);
 }

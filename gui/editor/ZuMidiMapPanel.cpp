@@ -42,9 +42,9 @@ ZuMidiMapPanel::ZuMidiMapPanel(int baseNote)
     heading.setLookAndFeel(&headingLook.get());
     heading.setEditable(false, false, false);
     heading.setJustificationType(juce::Justification::centred);
-    heading.getProperties().set(ZuStyle::fontsize, 0.6);
+    ZuStyle::set(heading, ZuStyle::fontsize, 0.6);
     const auto headingBg = juce::Colour(0xff2e3d4a).darker(0.3f);
-    heading.getProperties().set(ZuStyle::bgcolor, headingBg.toString());
+    ZuStyle::set(heading, ZuStyle::bgcolor, headingBg);
     heading.setColour(juce::Label::backgroundColourId, headingBg);
     heading.setColour(juce::Label::textColourId, juce::Colour(0xffeeeeee));
 
@@ -53,11 +53,11 @@ ZuMidiMapPanel::ZuMidiMapPanel(int baseNote)
     selector.setName({});
     selector.setLookAndFeel(&selectorLook.get());
     selector.setJustificationType(juce::Justification::centred);
-    selector.getProperties().set(ZuStyle::fontsize, 0.75);
-    selector.getProperties().set(ZuStyle::index, 0);
+    ZuStyle::set(selector, ZuStyle::fontsize, 0.75);
+    ZuStyle::set(selector, ZuStyle::index, 0);
     selector.setColour(juce::ComboBox::backgroundColourId, backgroundColour.darker(0.5f));
-    selector.setColour(juce::ComboBox::textColourId, colorTheme->single(7));
-    selector.setColour(juce::ComboBox::arrowColourId, colorTheme->single(7).withAlpha(0.8f));
+    selector.setColour(juce::ComboBox::textColourId, colorTheme->single(ThemeSingle::chordLightColor));
+    selector.setColour(juce::ComboBox::arrowColourId, colorTheme->single(ThemeSingle::chordLightColor).withAlpha(0.8f));
 
     for (int n = 0; n < (int) noteNames.size(); ++n)
         noteNames[(size_t) n] = CenterPitchSeq_CtrlPanel1::noteText(n);

@@ -4,6 +4,7 @@
 #include "ZuCallOut.h"
 #include "ZuMessageWindows.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <array>
 
@@ -21,7 +22,7 @@ int take(float width, int& left)
 } // namespace
 
 ZuMiraCollection2_MenuPanel::ZuMiraCollection2_MenuPanel(juce::ValueTree paramTree)
-    : stripColour(colorTheme->entry(0, 0))
+    : stripColour(colorTheme->entry(ThemeEntry::mainBgColor, 0))
 {
     setUpButton(versionButton, juce::String("ver ") + ZumiraboxAudioProcessor::pluginVersionString, {}, {}, bothSides);
     setUpButton(menuButton, "Menu", "menu", "Menu", bothSides);
@@ -32,7 +33,7 @@ ZuMiraCollection2_MenuPanel::ZuMiraCollection2_MenuPanel(juce::ValueTree paramTr
     setUpButton(saveAsButton, "Save As", "saveas", "Saves as a new preset", bothSides);
     setUpButton(productLabel, "ZU-MIRA8", {}, {}, juce::Button::ConnectedOnRight);
     setUpButton(makerLabel, "Zurvana", {}, {}, juce::Button::ConnectedOnLeft);
-    makerLabel.getProperties().set("fontsize", (double) 0.6f);
+    ZuStyle::set(makerLabel, ZuStyle::fontsize, (double) 0.6f);
     for (auto* label : {&versionButton, &productLabel, &makerLabel})
         label->setInterceptsMouseClicks(false, false);
 
@@ -60,8 +61,8 @@ void ZuMiraCollection2_MenuPanel::setUpButton(juce::TextButton& button, const ju
 {
     addAndMakeVisible(button);
     button.setLookAndFeel(&buttonLookAndFeel.get());
-    button.getProperties().set("outlinecolor", juce::Colour(0xff35383c).toString());
-    button.getProperties().set("fontsize", (double) 0.58f);
+    ZuStyle::set(button, ZuStyle::outlinecolor, juce::Colour(0xff35383c));
+    ZuStyle::set(button, ZuStyle::fontsize, (double) 0.58f);
     button.setColour(juce::TextButton::buttonColourId, stripColour);
     button.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffcccccc));
     button.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff959595));
@@ -169,7 +170,7 @@ void ZuMiraCollection2_MenuPanel::calloutBoxButtonIsClicked(int answer)
 
 bool ZuMiraCollection2_MenuPanel::openSaveConfirmation()
 {
-    const auto c = colorTheme->entry(2, 0);
+    const auto c = colorTheme->entry(ThemeEntry::unitAreaBgColor, 0);
     const juce::Colour light(0xffdddddd);
     auto window = std::make_unique<ZuOverWritePresetWndw>(*this, saveQuestion, c, light, c, light, light, c);
     auto* editor = findParentComponentOfClass<ZumiraboxAudioProcessorEditor>();

@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr int columnBgEntry = 2;
-constexpr int pageBgEntry = 1;
+constexpr ThemeEntry columnBgEntry = ThemeEntry::unitAreaBgColor;
+constexpr ThemeEntry pageBgEntry = ThemeEntry::panelBgColor;
 } // namespace
 
 BottomMenuButton::BottomMenuButton()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuMirabox_MainPanel.h"
+#include "ZuStyleProps.h"
 
 ZuMirabox_MainPanel::ZuMirabox_MainPanel(juce::AudioProcessorValueTreeState& parameters, juce::ValueTree mainTree,
                                          juce::ValueTree paramTree, juce::ValueTree midiMapTree,
@@ -34,9 +35,9 @@ ZuMirabox_MainPanel::ZuMirabox_MainPanel(juce::AudioProcessorValueTreeState& par
     midiLabel.setText("MIDI", juce::dontSendNotification);
     midiLabel.setLookAndFeel(&labelLookAndFeel.get());
     midiLabel.setEditable(false, false, false);
-    midiLabel.getProperties().set("fontsize", (double) 0.99f);
+    ZuStyle::set(midiLabel, ZuStyle::fontsize, (double) 0.99f);
     midiLabel.setJustificationType(juce::Justification::centred);
-    midiLabel.setColour(juce::Label::backgroundColourId, colorTheme->entry(0, skinMode));
+    midiLabel.setColour(juce::Label::backgroundColourId, colorTheme->entry(ThemeEntry::mainBgColor, skinMode));
     midiLabel.setColour(juce::Label::textColourId, juce::Colour(0xffa0a0a0));
 
     // The units and the scale page take the loaded scale and chords once the
@@ -66,18 +67,18 @@ ZuMirabox_MainPanel::~ZuMirabox_MainPanel()
 
 void ZuMirabox_MainPanel::setUpSwitch(juce::TextButton& button, const juce::String& text, const juce::String& tooltip)
 {
-    const auto background = colorTheme->entry(0, skinMode);
+    const auto background = colorTheme->entry(ThemeEntry::mainBgColor, skinMode);
     addAndMakeVisible(button);
     button.setButtonText(text);
     button.setTooltip(tooltip);
     button.setLookAndFeel(&midiButtonLookAndFeel.get());
     button.setClickingTogglesState(true);
-    button.getProperties().set("bgcolor", background.toString());
+    ZuStyle::set(button, ZuStyle::bgcolor, background);
     button.setColour(juce::TextButton::buttonOnColourId, background);
     button.setColour(juce::TextButton::buttonColourId, background);
     button.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff000000));
     button.setColour(juce::TextButton::textColourOnId, colorTheme->highlightTextColor);
-    button.getProperties().set("fontsize", (double) 0.7f);
+    ZuStyle::set(button, ZuStyle::fontsize, (double) 0.7f);
 }
 
 void ZuMirabox_MainPanel::resized()
@@ -118,7 +119,7 @@ void ZuMirabox_MainPanel::resized()
     juce::Path band;
     band.addRectangle(separatorArea.toFloat());
     separator.setPath(band);
-    const auto colour = colorTheme->entry(2, skinMode);
+    const auto colour = colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode);
     const float centreX = separatorArea.toFloat().getCentreX();
     separator.setFill(
         juce::FillType(juce::ColourGradient(colour, centreX, (float) separatorArea.getY(), colour.brighter(0.1f),
@@ -140,7 +141,7 @@ void ZuMirabox_MainPanel::colorMapping()
 {
     centerContainer.setSkinMode(skinMode);
     bottomPanel.setSkinMode(skinMode);
-    panelColor = colorTheme->entry(0, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::mainBgColor, skinMode);
     repaint();
 }
 

@@ -10,7 +10,8 @@ namespace
 {
 // The theme's unit colour of each group (skin 0) and where the settings keep
 // the colour the user chose for it.
-constexpr int groupThemeEntry[] = {47, 48, 49, 51};
+constexpr ThemeEntry groupThemeEntry[] = {ThemeEntry::pitchUnitColor, ThemeEntry::paramUnitColor,
+                                          ThemeEntry::ccUnitColor, ThemeEntry::octTpUnitColor};
 constexpr int groupSettingsColour[] = {PluginSettingState::pitchColor, PluginSettingState::paramColor,
                                        PluginSettingState::ccColor, PluginSettingState::octTpColor};
 } // namespace
@@ -20,7 +21,7 @@ ZuUnitTargetPanel::ZuUnitTargetPanel(juce::AudioProcessorValueTreeState& state, 
                                      bool recolourWhenReparented)
     : recolourOnReparent(recolourWhenReparented)
 {
-    baseColor = colorTheme->entry(1, skinMode);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     for (int n = 1; n <= numButtons; ++n)
     {
         auto& button = *buttons.emplace_back(std::make_unique<MappableButton>());
@@ -34,13 +35,13 @@ ZuUnitTargetPanel::ZuUnitTargetPanel(juce::AudioProcessorValueTreeState& state, 
         props.set(ZuStyle::fontsize, (double) fontSize);
         props.set(ZuStyle::fontface, fontFace);
         props.set("istextdisp", 1);
-        props.set(ZuStyle::bgcolor, colorTheme->entry(2, skinMode).toString());
+        props.set(ZuStyle::bgcolor, colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode).toString());
         props.set(ZuStyle::curvefactor, 3.0);
         props.set(ZuStyle::outlinecolor, juce::Colour().toString());
         button.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(groupThemeEntry[group], skinMode));
         button.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff262626));
         button.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff808080));
-        button.setColour(juce::TextButton::textColourOnId, colorTheme->entry(21, skinMode));
+        button.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::buttonTextOnColor, skinMode));
         button.setTooltip("Selects the target units");
         button.paramId = parameterStem + juce::String(n);
     }
@@ -59,7 +60,7 @@ ZuUnitTargetPanel::~ZuUnitTargetPanel()
 
 void ZuUnitTargetPanel::colorMapping()
 {
-    baseColor = colorTheme->entry(1, skinMode);
+    baseColor = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
     if (const auto colours = zu::global::unitColours(*this))
         for (int n = 1; n <= getNumButtons(); ++n)
             getButton(n).setColour(juce::TextButton::buttonOnColourId,

@@ -139,7 +139,7 @@ void ZumiraboxAudioProcessorEditor::timerCallback(int timerId)
         if (mainPanel != nullptr)
         {
             mainPanel->setSkinMode(1);
-            background.colour = colorTheme->entry(0, 1);
+            background.colour = colorTheme->entry(ThemeEntry::mainBgColor, 1);
             background.repaint();
         }
         break;

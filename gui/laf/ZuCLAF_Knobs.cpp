@@ -408,8 +408,8 @@ void ZuCLAF_Seq1Knob::drawRotarySlider(juce::Graphics& g, int, int, int width, i
 
     if (active)
     {
-        static const juce::Identifier* depth[] = {&ZuStyle::mod1, &ZuStyle::mod2};
-        static const juce::Identifier* colour[] = {&ZuStyle::mod1trkcolor, &ZuStyle::mod2trkcolor};
+        static const ZuStyle::RealProperty* depth[] = {&ZuStyle::mod1, &ZuStyle::mod2};
+        static const ZuStyle::ColourProperty* colour[] = {&ZuStyle::mod1trkcolor, &ZuStyle::mod2trkcolor};
         const float S = juce::jmax(0.043f * (float) width, 1.0f);
         for (int slot = 0; slot < 2; ++slot)
         {

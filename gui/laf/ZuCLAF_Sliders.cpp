@@ -129,9 +129,9 @@ template <typename ThumbY> void ZuCLAF_CenterRelSlider::drawStrip(juce::Graphics
     const float k = juce::jmax(0.083333f * R.getHeight(), 0.0f);
     const float yt = thumbY(k, R);
 
-    static const juce::Identifier* depth[] = {&ZuStyle::mod1, &ZuStyle::mod2};
-    static const juce::Identifier* polarity[] = {&ZuStyle::polindex1, &ZuStyle::polindex2};
-    static const juce::Identifier* colour[] = {&ZuStyle::mod1trkcolor, &ZuStyle::mod2trkcolor};
+    static const ZuStyle::RealProperty* depth[] = {&ZuStyle::mod1, &ZuStyle::mod2};
+    static const ZuStyle::IntProperty* polarity[] = {&ZuStyle::polindex1, &ZuStyle::polindex2};
+    static const ZuStyle::ColourProperty* colour[] = {&ZuStyle::mod1trkcolor, &ZuStyle::mod2trkcolor};
     for (int slot = 0; slot < 2; ++slot)
     {
         const float d = ZuStyle::real(s, *depth[slot], 0.0f);

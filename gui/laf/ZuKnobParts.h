@@ -87,9 +87,9 @@ struct ArcStyle
 inline void drawModArcs(juce::Graphics& g, const juce::Slider& s, float a, float cx, float cy, float radius1,
                         float radius2, ArcStyle style)
 {
-    static const juce::Identifier* depth[] = {&ZuStyle::mod1, &ZuStyle::mod2};
-    static const juce::Identifier* polarity[] = {&ZuStyle::polindex1, &ZuStyle::polindex2};
-    static const juce::Identifier* colour[] = {&ZuStyle::mod1trkcolor, &ZuStyle::mod2trkcolor};
+    static const ZuStyle::RealProperty* depth[] = {&ZuStyle::mod1, &ZuStyle::mod2};
+    static const ZuStyle::IntProperty* polarity[] = {&ZuStyle::polindex1, &ZuStyle::polindex2};
+    static const ZuStyle::ColourProperty* colour[] = {&ZuStyle::mod1trkcolor, &ZuStyle::mod2trkcolor};
     for (int k = 0; k < 2; ++k)
     {
         const double d = ZuStyle::realDouble(s, *depth[k], 0.0);

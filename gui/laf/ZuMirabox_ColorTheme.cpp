@@ -28,7 +28,7 @@ SkinColours both(juce::uint32 argb)
 
 using T = ZuMirabox_ColorTheme;
 
-// Memory order of the fields: the number a panel uses is the index here.
+// Memory order of the fields: the number of a ThemeEntry is the index here.
 const std::array<SkinColours T::*, T::numEntries> T::entryTable = {
     &T::mainBgColor,
     &T::panelBgColor,
@@ -191,23 +191,46 @@ ZuMirabox_ColorTheme::ZuMirabox_ColorTheme()
     darkBlueColor = juce::Colours::darkblue;
 }
 
-juce::Colour ZuMirabox_ColorTheme::entry(int e, int skin) const noexcept
+// The last name of each enumeration closes its table.
+static_assert((int) ThemeEntry::lfoKnobTextColor == T::numEntries - 1);
+static_assert((int) ThemeSingle::darkBlueColor == T::numSingleColours - 1);
+static_assert((int) ThemeDrag::velocityOffsetStartSize == T::numDoubles - 1);
+
+juce::Colour ZuMirabox_ColorTheme::entry(ThemeEntry name, int skin) const noexcept
 {
+    const int e = (int) name;
     if (e < 0 || e >= numEntries || skin < 0 || skin >= numSkins)
         return {};
     return (this->*entryTable[(size_t) e])[(size_t) skin];
 }
 
-juce::Colour ZuMirabox_ColorTheme::single(int k) const noexcept
+juce::Colour ZuMirabox_ColorTheme::single(ThemeSingle name) const noexcept
 {
+    const int k = (int) name;
     if (k < 0 || k >= numSingleColours)
         return {};
     return this->*singleTable[(size_t) k];
 }
 
-double ZuMirabox_ColorTheme::dragValue(int i) const noexcept
+double ZuMirabox_ColorTheme::dragValue(ThemeDrag name) const noexcept
 {
+    const int i = (int) name;
     if (i < 0 || i >= numDoubles)
         return 0.0;
     return this->*doubleTable[(size_t) i];
+}
+
+juce::Colour ZuMirabox_ColorTheme::entry(int e, int skin) const noexcept
+{
+    return entry(static_cast<ThemeEntry>(e), skin);
+}
+
+juce::Colour ZuMirabox_ColorTheme::single(int k) const noexcept
+{
+    return single(static_cast<ThemeSingle>(k));
+}
+
+double ZuMirabox_ColorTheme::dragValue(int i) const noexcept
+{
+    return dragValue(static_cast<ThemeDrag>(i));
 }

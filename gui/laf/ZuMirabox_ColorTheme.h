@@ -1,9 +1,147 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ZuUnits.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+
+// The names of the theme's numbered colours and values. The numbers are the
+// panels' own: a panel reads theme->entry(ThemeEntry::pitchUnitColor, skin),
+// never by the entry's number. Each name is the field it reads; the fields below
+// are declared in the same order.
+enum class ThemeEntry : int
+{
+    // Panel entries.
+    mainBgColor = 0,
+    panelBgColor = 1,
+    unitAreaBgColor = 2,
+    popupBgColor = 3,
+    accentColor = 4,
+    knobTextColor = 5,
+    knobThumbColor = 6,
+    knobThumb2Color = 7,
+    knobTrackColor = 8,
+    knobBoxOutlineColor = 9,
+    boxBgColor = 10,
+    boxTextColor = 11,
+    labelTextColor = 12,
+    boxFocusColor = 13,
+    comboOutlineColor = 14,
+    comboTextColor = 15,
+    diceTextColor = 16,
+    modKnobThumbColor = 17,
+    selectorOffColor = 18,
+    selectorOnColor = 19,
+    selectorTextOffColor = 20,
+    buttonTextOnColor = 21,
+    stepButtonTextOffColor = 22,
+    buttonOutlineColor = 23,
+    snapTextOffColor = 24,
+    ledOffColor = 25,
+    pageTextOffColor = 26,
+    toggleTextOffColor = 27,
+    iconFillColor = 28,
+    seq1LineColor = 29,
+    seq1SeparatorColor = 30,
+    unitBgColor = 31,
+    ctrlIconColor = 32,
+    stepKnobThumbColor = 33,
+    stepBoxBgColor = 34,
+    unitModKnobColor = 35,
+    unitLabelTextColor = 36,
+    unitBoxOutlineColor = 37,
+    unitBoxTextColor = 38,
+    unitBoxBgColor = 39,
+    diceButtonTextOffColor = 40,
+    diceButtonTextOff2Color = 41,
+    stepLedOffColor = 42,
+    dirButtonTextOnColor = 43,
+    dirButtonTextOffColor = 44,
+    arrowButtonOnColor = 45,
+    dirButtonColor = 46,
+    // The default colours of the five unit kinds (both skins alike).
+    pitchUnitColor = 47,
+    paramUnitColor = 48,
+    ccUnitColor = 49,
+    ccRackUnitColor = 50,
+    octTpUnitColor = 51,
+    // Modulation and macro entries.
+    addMenuBgColor = 52,
+    macroColor = 53,
+    macroLabelBgColor = 54,
+    macroLabelTextColor = 55,
+    modPanelBgColor = 56,
+    waveButtonColor = 57,
+    waveButtonOnColor = 58,
+    waveButtonTextOffColor = 59,
+    waveButtonTextOnColor = 60,
+    lfoKnobTextColor = 61
+};
+
+// The single colours, one colour for every skin.
+enum class ThemeSingle : int
+{
+    pitchUnitDarkColor = 0,
+    paramUnitDarkColor = 1,
+    ccUnitDarkColor = 2,
+    ccRackUnitDarkColor = 3,
+    octTpUnitDarkColor = 4,
+    chordBgColor = 5,
+    chordDarkColor = 6,
+    chordLightColor = 7,
+    settingsFillColor = 8,
+    highlightTextColor = 9,
+    darkBlueColor = 10
+};
+
+// The drag-velocity offsets.
+enum class ThemeDrag : int
+{
+    velocityOffset = 0,
+    velocityOffsetClock = 1,
+    velocityOffsetMid = 2,
+    velocityOffsetStartSize = 3
+};
+
+// The entry of a unit kind's default colour (the pitch colour for a value
+// that is no kind).
+constexpr ThemeEntry unitColourEntry(zu::units::UnitKind kind) noexcept
+{
+    switch (kind)
+    {
+    case zu::units::param:
+        return ThemeEntry::paramUnitColor;
+    case zu::units::cc:
+        return ThemeEntry::ccUnitColor;
+    case zu::units::ccRack:
+        return ThemeEntry::ccRackUnitColor;
+    case zu::units::octTp:
+        return ThemeEntry::octTpUnitColor;
+    default:
+        return ThemeEntry::pitchUnitColor;
+    }
+}
+
+// The darkened colour of a unit kind (the pitch one for a value that is no
+// kind).
+constexpr ThemeSingle unitDarkColour(zu::units::UnitKind kind) noexcept
+{
+    switch (kind)
+    {
+    case zu::units::param:
+        return ThemeSingle::paramUnitDarkColor;
+    case zu::units::cc:
+        return ThemeSingle::ccUnitDarkColor;
+    case zu::units::ccRack:
+        return ThemeSingle::ccRackUnitDarkColor;
+    case zu::units::octTp:
+        return ThemeSingle::octTpUnitDarkColor;
+    default:
+        return ThemeSingle::pitchUnitDarkColor;
+    }
+}
 
 // The one colour table of the editor, shared by every panel through
 // juce::SharedResourcePointer (see ZuShared.h).
@@ -13,10 +151,9 @@
 // are filled; the other columns stay transparent black. The table is written
 // once, in the constructor, and read-only afterwards.
 //
-// The panels also address the per-skin entries by number (0..61), the single
-// colours by number (0..10) and the doubles by number (0..3); the numbered
-// readers below check every index, so a bad index reads transparent black or 0
-// instead of faulting.
+// The panels address the per-skin entries, the single colours and the doubles
+// through the names above; the readers check every index, so a value outside
+// the table reads transparent black or 0 instead of faulting.
 class ZuMirabox_ColorTheme
 {
 public:
@@ -119,11 +256,16 @@ public:
     static constexpr int numSingleColours = 11;
     static constexpr int numDoubles = 4;
 
-    // Per-skin entry number e at skin s; transparent black outside the table.
+    // Per-skin entry e at skin s; transparent black outside the table.
+    juce::Colour entry(ThemeEntry e, int skin) const noexcept;
+    // Single colour k; transparent black outside the table.
+    juce::Colour single(ThemeSingle k) const noexcept;
+    // Drag-velocity offset i; 0 outside the table.
+    double dragValue(ThemeDrag i) const noexcept;
+
+    // The same by number, for code not yet converted to the names.
     juce::Colour entry(int e, int skin) const noexcept;
-    // Single colour number k; transparent black outside the table.
     juce::Colour single(int k) const noexcept;
-    // Double number i; 0 outside the table.
     double dragValue(int i) const noexcept;
 
 private:

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FloatUnitPanel.h"
+#include "ZuStyleProps.h"
 
 ModMenuPanel::ModMenuPanel(FloatUnitPanel& ownerPanel, std::pair<int, int> slot)
     : unitAndSlot(slot), handle("MOD" + juce::String(slot.second + 1), juce::Colour(0xff000000)), owner(ownerPanel)
 {
     handle.handleBgColor = juce::Colour(0xffa0a0a0);
-    bgColour = colorTheme->entry(56, 0);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, 0);
     addAndMakeVisible(slotLabel);
     slotLabel.setText(juce::String(slot.second + 1), juce::dontSendNotification);
     slotLabel.setLookAndFeel(&labelLook.get());
     slotLabel.setJustificationType(juce::Justification::centred);
     slotLabel.setColour(juce::Label::backgroundColourId, bgColour);
     slotLabel.setColour(juce::Label::textColourId, juce::Colour(0xffcccccc));
-    slotLabel.getProperties().set("bgcolor", bgColour.toString());
-    slotLabel.getProperties().set("fontsize", 0.95f);
-    slotLabel.getProperties().set("fontface", "Medium");
+    ZuStyle::set(slotLabel, ZuStyle::bgcolor, bgColour);
+    ZuStyle::set(slotLabel, ZuStyle::fontsize, 0.95f);
+    ZuStyle::set(slotLabel, ZuStyle::fontface, "Medium");
 
     addAndMakeVisible(powerButton);
     powerButton.setButtonText("Power");
@@ -69,10 +70,10 @@ void ModMenuPanel::enablementChanged()
 
 void ModMenuPanel::setSkinMode(int skin, juce::Colour unitColour)
 {
-    bgColour = colorTheme->entry(56, skin);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, skin);
     handle.handleBgColor = bgColour;
     handle.repaint();
-    slotLabel.getProperties().set("bgcolor", bgColour.toString());
+    ZuStyle::set(slotLabel, ZuStyle::bgcolor, bgColour);
     slotLabel.setColour(juce::Label::backgroundColourId, bgColour);
     slotLabel.setColour(juce::Label::textColourId, unitColour);
     modeButton.setSkinMode(skin);
@@ -88,7 +89,7 @@ void ModMenuPanel::setSkinMode(int skin, juce::Colour unitColour)
 void ModMenuPanel::setBaseColor(juce::Colour colour)
 {
     modeButton.setBaseColor(unitAndSlot.first, colour);
-    const auto off = colorTheme->entry(56, 0);
+    const auto off = colorTheme->entry(ThemeEntry::modPanelBgColor, 0);
     powerButton.setColour(juce::TextButton::buttonOnColourId, off);
     powerButton.setColour(juce::TextButton::buttonColourId, off);
     powerButton.setColour(juce::TextButton::textColourOffId, colour.darker(1.5f));
@@ -127,7 +128,7 @@ void ModMenuPanel::resized()
 FloatUnitPanel::FloatUnitPanel(LfoData& data, std::pair<int, int> unitAndSlot)
     : unit(unitAndSlot.first), slot(unitAndSlot.second), header(*this, unitAndSlot), lfoPanel(*this, unitAndSlot, data)
 {
-    bgColour = colorTheme->entry(56, 0);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, 0);
     addAndMakeVisible(header);
     addAndMakeVisible(lfoPanel);
 }
@@ -141,7 +142,7 @@ void FloatUnitPanel::setAttachment(juce::ValueTree slotTree, juce::String prefix
 
 void FloatUnitPanel::setSkinMode(int skin, juce::Colour unitColour)
 {
-    bgColour = colorTheme->entry(56, skin);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, skin);
     lfoPanel.setSkinMode(skin);
     header.setSkinMode(skin, unitColour);
 }

@@ -5,13 +5,13 @@
 #include "ZuEditorAccess.h"
 #include "ZuModulatableKnob.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
 namespace
 {
-const juce::Identifier modsrcProp{"modsrc"}, polindexProp{"polindex"}, indicatorProp{"indicator"};
-constexpr int macroColourEntry = 53;
+constexpr ThemeEntry macroColourEntry = ThemeEntry::macroColor;
 constexpr int lastMacroSource = 16;
 constexpr int numUnitModulators = 8;
 
@@ -45,7 +45,7 @@ FxModKnob::FxModKnob()
     amountKnob.setTooltip("Modulation of this parameter. Right click to assign a modulation source. Left click to "
                           "adjust amount.");
     amountKnob.setLookAndFeel(&modKnobLook.get());
-    amountKnob.getProperties().set("popupfontsize", 0.9);
+    ZuStyle::set(amountKnob, ZuStyle::popupfontsize, 0.9);
     amountKnob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     amountKnob.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     amountKnob.setRotaryParameters(juce::MathConstants<float>::pi * 1.05f, juce::MathConstants<float>::pi * 2.95f,
@@ -154,7 +154,7 @@ void FxModKnob::updateModTargetDisp()
 void FxModKnob::showAssignment()
 {
     const int s = wholeSource(sourceSlider.getValue());
-    amountKnob.getProperties().set(modsrcProp, s <= 0 ? juce::String("-") : sourceText(s));
+    ZuStyle::set(amountKnob, ZuStyle::modsrc, s <= 0 ? juce::String("-") : sourceText(s));
     amountKnob.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
 
     juce::Colour c(0x00000000);
@@ -199,7 +199,7 @@ void FxModKnob::showAssignment()
         if (s < ZuParamAttacher::numModSources)
             polarity =
                 ZuEditorAccess(editor->processor).getModSrcPolarity(unitTypeCache, unitIndexCache, s - 1) ? 1 : 0;
-        amountKnob.getProperties().set(polindexProp, polarity);
+        ZuStyle::set(amountKnob, ZuStyle::polindex, polarity);
     }
 
     if (auto* owner = findParentComponentOfClass<ZuModulatableKnob>())
@@ -373,9 +373,9 @@ void FxModKnob::valueChanged(juce::Value& value)
         return;
     }
     stopTimer(blinkTimer);
-    if ((int) amountKnob.getProperties().getWithDefault(indicatorProp, 1) == 1)
+    if ((int) amountKnob.getProperties().getWithDefault(ZuStyle::indicator, 1) == 1)
     {
-        amountKnob.getProperties().set(indicatorProp, 0);
+        ZuStyle::set(amountKnob, ZuStyle::indicator, 0);
         amountKnob.repaint();
     }
 }
@@ -385,8 +385,8 @@ void FxModKnob::timerCallback(int timerId)
     if (timerId == blinkTimer)
     {
         startTimer(blinkTimer, 350);
-        const int lit = (int) amountKnob.getProperties().getWithDefault(indicatorProp, 0);
-        amountKnob.getProperties().set(indicatorProp, 1 - lit);
+        const int lit = (int) amountKnob.getProperties().getWithDefault(ZuStyle::indicator, 0);
+        ZuStyle::set(amountKnob, ZuStyle::indicator, 1 - lit);
         amountKnob.repaint();
         return;
     }

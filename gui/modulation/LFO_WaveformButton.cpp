@@ -37,10 +37,10 @@ LFO_WaveformButton::LFO_WaveformButton(int unused) : unusedArg(unused)
         t.setClickingTogglesState(true);
         t.setTooltip("Selects the waveform");
         t.addListener(this);
-        t.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(58, skinMode));
-        t.setColour(juce::TextButton::buttonColourId, colorTheme->entry(57, skinMode));
-        t.setColour(juce::TextButton::textColourOffId, colorTheme->entry(59, skinMode));
-        t.setColour(juce::TextButton::textColourOnId, colorTheme->entry(60, skinMode));
+        t.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(ThemeEntry::waveButtonOnColor, skinMode));
+        t.setColour(juce::TextButton::buttonColourId, colorTheme->entry(ThemeEntry::waveButtonColor, skinMode));
+        t.setColour(juce::TextButton::textColourOffId, colorTheme->entry(ThemeEntry::waveButtonTextOffColor, skinMode));
+        t.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::waveButtonTextOnColor, skinMode));
         t.setConnectedEdges(edges[k]);
     }
     slider.setName("Waveform");
@@ -134,7 +134,7 @@ void LFO_WaveformButton::handleAsyncUpdate()
 
 void LFO_WaveformButton::setBaseColor(const juce::Colour& c)
 {
-    const auto off = colorTheme->entry(56, 1);
+    const auto off = colorTheme->entry(ThemeEntry::modPanelBgColor, 1);
     for (auto& t : toggles)
     {
         t.setColour(juce::TextButton::buttonOnColourId, c);

@@ -3,6 +3,7 @@
 
 #include "DispShareData.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cstdio>
 
@@ -36,8 +37,8 @@ LfoPanel::LfoPanel(ModSlotHooks& ownerPanel, std::pair<int, int> slot, LfoData& 
     : unitAndSlot(slot), lfoDisplay(*this, data, slot, juce::Colour(0xff909090)),
       sahDisplay(*this, data, slot, juce::Colour(0xff909090)), probSliders(slot, data), lfoData(data), owner(ownerPanel)
 {
-    bgColour = colorTheme->entry(56, 1);
-    baseColour = colorTheme->entry(47, 0);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, 1);
+    baseColour = colorTheme->entry(ThemeEntry::pitchUnitColor, 0);
     addAndMakeVisible(separatorLayer);
     separatorLayer.toBack();
     addAndMakeVisible(waveSelector);
@@ -62,7 +63,7 @@ LfoPanel::LfoPanel(ModSlotHooks& ownerPanel, std::pair<int, int> slot, LfoData& 
         s.setLookAndFeel(&switchLook.get());
         s.setClickingTogglesState(true);
         s.setTooltip(switchTips[k]);
-        s.getProperties().set("outlinecolor", baseColour.darker(0.9f).toString());
+        ZuStyle::set(s, ZuStyle::outlinecolor, baseColour.darker(0.9f));
         s.setColour(juce::TextButton::buttonOnColourId, baseColour);
         s.setColour(juce::TextButton::buttonColourId, bgColour);
         s.setColour(juce::TextButton::textColourOffId, baseColour.darker(0.2f));
@@ -95,10 +96,11 @@ void LfoPanel::setUpKnob(ZuModulatableKnob& knob, const juce::String& name)
     addAndMakeVisible(knob);
     knob.mainKnob.setName(name);
     knob.setBgColor(bgColour);
-    knob.setTextColor(colorTheme->entry(61, 0));
+    knob.setTextColor(colorTheme->entry(ThemeEntry::lfoKnobTextColor, 0));
     knob.mainKnob.setColour(juce::Slider::thumbColourId, baseColour);
     knob.mainKnob.setColour(juce::Slider::rotarySliderOutlineColourId, baseColour);
-    forEachSlot(knob, [this](FxModKnob& slot) { slot.setOutlineColor(colorTheme->entry(35, skinMode)); });
+    forEachSlot(knob, [this](FxModKnob& slot)
+                { slot.setOutlineColor(colorTheme->entry(ThemeEntry::unitModKnobColor, skinMode)); });
     knob.modKnobRatio = 0.29f;
     knob.resized();
     knob.layoutMode = 0;
@@ -125,7 +127,7 @@ void LfoPanel::setAttachment(juce::ValueTree slotNode, juce::String prefix)
         knob.mainKnob.textFromValueFunction = [this, k](double x) { return knobText(k, x); };
         knob.mainKnob.setPopupDisplayEnabled(true, true, nullptr, 2000);
     }
-    knobs[offset].mainKnob.getProperties().set("iscenter", 1);
+    ZuStyle::set(knobs[offset].mainKnob, ZuStyle::iscenter, 1);
     waveFollower.stop();
     const auto redraw = [this] { updateWaveDisp(); };
     for (int k : {phase, offset, level})
@@ -259,7 +261,7 @@ void LfoPanel::setBaseColor(const juce::Colour& c)
 {
     baseColour = unitColourFromEditor(c);
     const auto base = baseColour;
-    bgColour = colorTheme->entry(56, skinMode);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, skinMode);
     waveSelector.setBaseColor(base);
     sahSelector.setBaseColor(base);
     lfoDisplay.setBaseColor(base);
@@ -268,7 +270,7 @@ void LfoPanel::setBaseColor(const juce::Colour& c)
     syncBlock.setBaseColor(base);
     for (auto& s : switches)
     {
-        s.getProperties().set("outlinecolor", base.darker(0.9f).toString());
+        ZuStyle::set(s, ZuStyle::outlinecolor, base.darker(0.9f));
         s.setColour(juce::TextButton::buttonOnColourId, base);
         s.setColour(juce::TextButton::textColourOffId, base.darker(0.2f));
     }

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MacroPanel.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
-constexpr int backgroundEntry = 1;
-constexpr int thumbEntry = 48;
-constexpr int labelTextEntry = 49;
-constexpr int macroEntry = 53;
-constexpr int labelBgEntry = 54;
-constexpr int labelTextSkinEntry = 55;
+constexpr ThemeEntry backgroundEntry = ThemeEntry::panelBgColor;
+constexpr ThemeEntry thumbEntry = ThemeEntry::paramUnitColor;
+constexpr ThemeEntry labelTextEntry = ThemeEntry::ccUnitColor;
+constexpr ThemeEntry macroEntry = ThemeEntry::macroColor;
+constexpr ThemeEntry labelBgEntry = ThemeEntry::macroLabelBgColor;
+constexpr ThemeEntry labelTextSkinEntry = ThemeEntry::macroLabelTextColor;
 } // namespace
 
 MacroKnobUnit::MacroKnobUnit(int k)
@@ -26,10 +27,10 @@ MacroKnobUnit::MacroKnobUnit(int k)
     knob.setTooltip("Sets the knob value");
     knob.setLookAndFeel(&knobLook.get());
     knob.setVelocityModeParameters(
-        1.0, 1, colorTheme->dragValue(0), true,
+        1.0, 1, colorTheme->dragValue(ThemeDrag::velocityOffset), true,
         (juce::ModifierKeys::Flags)(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
-    knob.getProperties().set("fontface", "Medium");
-    knob.getProperties().set("fontsize", 1.5);
+    ZuStyle::set(knob, ZuStyle::fontface, "Medium");
+    ZuStyle::set(knob, ZuStyle::fontsize, 1.5);
     knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     knob.setRotaryParameters(juce::MathConstants<float>::pi * 1.25f, juce::MathConstants<float>::pi * 2.75f, true);
@@ -43,12 +44,12 @@ MacroKnobUnit::MacroKnobUnit(int k)
     nameLabel.setLookAndFeel(&labelLook.get());
     nameLabel.setJustificationType(juce::Justification::centred);
     nameLabel.setEditable(true, false, false);
-    nameLabel.getProperties().set("bgcolor", bgColor.toString());
+    ZuStyle::set(nameLabel, ZuStyle::bgcolor, bgColor);
     nameLabel.setColour(juce::Label::backgroundColourId, bgColor);
     nameLabel.setColour(juce::Label::textColourId, colorTheme->entry(labelTextEntry, 0));
     nameLabel.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
-    nameLabel.getProperties().set("fontface", "Medium");
-    nameLabel.getProperties().set("fontsize", 0.89);
+    ZuStyle::set(nameLabel, ZuStyle::fontface, "Medium");
+    ZuStyle::set(nameLabel, ZuStyle::fontsize, 0.89);
     nameLabel.setTooltip("Clicks to rename the knob name label");
     nameLabel.setText("Macro", juce::dontSendNotification);
 }
@@ -83,7 +84,7 @@ void MacroKnobUnit::colorMapping()
     knob.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffcccccc));
     knob.setColour(juce::Slider::thumbColourId, colorTheme->entry(thumbEntry, skinMode).brighter(0.5f));
     const auto labelBg = colorTheme->entry(labelBgEntry, skinMode);
-    nameLabel.getProperties().set("bgcolor", labelBg.toString());
+    ZuStyle::set(nameLabel, ZuStyle::bgcolor, labelBg);
     nameLabel.setColour(juce::Label::backgroundColourId, labelBg);
     nameLabel.setColour(juce::Label::textColourId, colorTheme->entry(labelTextSkinEntry, skinMode));
     nameLabel.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colours::black);

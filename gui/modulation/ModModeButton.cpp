@@ -3,6 +3,7 @@
 
 #include "LfoDrawParams.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ void askSlotForMode(juce::Component& c)
 
 ModModeButton::ModModeButton()
 {
-    bgColour = colorTheme->entry(56, 0);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, 0);
     slider.setName("ArpMode");
     slider.setSliderStyle(juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
@@ -31,10 +32,10 @@ ModModeButton::ModModeButton()
         b.setRadioGroupId(1000);
         b.setClickingTogglesState(true);
         b.setLookAndFeel(&dirLook.get());
-        b.getProperties().set("fontsize", 0.6f);
-        b.getProperties().set("istextdisp", 1);
-        b.getProperties().set("bgcolor", bgColour.toString());
-        b.getProperties().set("index", k);
+        ZuStyle::set(b, ZuStyle::fontsize, 0.6f);
+        ZuStyle::set(b, ZuStyle::istextdisp, 1);
+        ZuStyle::set(b, ZuStyle::bgcolor, bgColour);
+        ZuStyle::set(b, ZuStyle::index, k);
         b.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffb0b0b0));
         b.setColour(juce::TextButton::buttonColourId, bgColour);
         b.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff909090));
@@ -113,10 +114,10 @@ void ModModeButton::setValue(float v)
 void ModModeButton::setSkinMode(int skin)
 {
     skinMode = skin;
-    bgColour = colorTheme->entry(56, skin);
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, skin);
     for (auto& b : buttons)
     {
-        b.getProperties().set("bgcolor", bgColour.toString());
+        ZuStyle::set(b, ZuStyle::bgcolor, bgColour);
         b.setColour(juce::TextButton::buttonColourId, bgColour);
     }
     repaint();
@@ -131,10 +132,10 @@ void ModModeButton::setBaseColor(int unit, juce::Colour colour)
         if (kind < editor->processor.unitColors.size())
             c = editor->processor.unitColors[kind];
     }
-    const auto off = colorTheme->entry(56, 1);
+    const auto off = colorTheme->entry(ThemeEntry::modPanelBgColor, 1);
     for (auto& b : buttons)
     {
-        b.getProperties().set("outlinecolor", c.darker(0.5f).toString());
+        ZuStyle::set(b, ZuStyle::outlinecolor, c.darker(0.5f));
         b.setColour(juce::TextButton::buttonOnColourId, c);
         b.setColour(juce::TextButton::buttonColourId, off);
         b.setColour(juce::TextButton::textColourOffId, c.darker(0.2f));

@@ -2,6 +2,7 @@
 #include "ModSyncPanel.h"
 
 #include "LfoDrawParams.h"
+#include "ZuStyleProps.h"
 
 ModSyncPanel::ModSyncPanel()
 {
@@ -12,12 +13,12 @@ ModSyncPanel::ModSyncPanel()
     syncButton.setLookAndFeel(&svgLook.get());
     syncButton.setClickingTogglesState(true);
     syncButton.setTooltip({});
-    syncButton.getProperties().set("outlinecolor", colorTheme->entry(23, 0).toString());
-    syncButton.getProperties().set("reducefactor", 0.1f);
-    syncButton.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(19, 0));
-    syncButton.setColour(juce::TextButton::buttonColourId, colorTheme->entry(56, 0));
-    syncButton.setColour(juce::TextButton::textColourOffId, colorTheme->entry(20, 0));
-    syncButton.setColour(juce::TextButton::textColourOnId, colorTheme->entry(21, 0));
+    ZuStyle::set(syncButton, ZuStyle::outlinecolor, colorTheme->entry(ThemeEntry::buttonOutlineColor, 0));
+    ZuStyle::set(syncButton, ZuStyle::reducefactor, 0.1f);
+    syncButton.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(ThemeEntry::selectorOnColor, 0));
+    syncButton.setColour(juce::TextButton::buttonColourId, colorTheme->entry(ThemeEntry::modPanelBgColor, 0));
+    syncButton.setColour(juce::TextButton::textColourOffId, colorTheme->entry(ThemeEntry::selectorTextOffColor, 0));
+    syncButton.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::buttonTextOnColor, 0));
     syncButton.onClick = [this] { syncButtonClicked(); };
 }
 
@@ -51,9 +52,9 @@ void ModSyncPanel::valueChanged(juce::Value&)
 
 void ModSyncPanel::setBaseColor(juce::Colour c)
 {
-    bgColour = colorTheme->entry(56, 1);
-    syncButton.getProperties().set("outlinecolor", c.darker(0.9f).toString());
-    syncButton.getProperties().set("focuscolor", c.toString());
+    bgColour = colorTheme->entry(ThemeEntry::modPanelBgColor, 1);
+    ZuStyle::set(syncButton, ZuStyle::outlinecolor, c.darker(0.9f));
+    ZuStyle::set(syncButton, ZuStyle::focuscolor, c);
     syncButton.setColour(juce::TextButton::buttonOnColourId, c);
     syncButton.setColour(juce::TextButton::buttonColourId, bgColour);
     syncButton.setColour(juce::TextButton::textColourOffId, c);

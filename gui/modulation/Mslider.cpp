@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Mslider.h"
+#include "ZuStyleProps.h"
 
 Mslider::Mslider()
 {
@@ -16,7 +17,7 @@ Mslider::Mslider()
         s.setVelocityModeParameters(
             1.0, 1, 0.05, true,
             juce::ModifierKeys::Flags(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
-        s.getProperties().set("bgcolor", colorTheme->entry(2, 0).toString());
+        ZuStyle::set(s, ZuStyle::bgcolor, colorTheme->entry(ThemeEntry::unitAreaBgColor, 0));
         s.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00000000));
     }
     applyColours();

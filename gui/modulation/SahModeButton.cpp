@@ -2,10 +2,11 @@
 #include "SahModeButton.h"
 
 #include "LfoDrawParams.h"
+#include "ZuStyleProps.h"
 
 SahModeButton::Style SahModeButton::sahStyle()
 {
-    const auto off = ZuShared<ZuMirabox_ColorTheme>()->entry(56, 1);
+    const auto off = ZuShared<ZuMirabox_ColorTheme>()->entry(ThemeEntry::modPanelBgColor, 1);
     return {{"Mode1", "Mode2"},
             {"No interpolation", "Linear interpolation"},
             0.99f,
@@ -19,7 +20,7 @@ SahModeButton::SahModeButton() : SahModeButton(sahStyle()) {}
 
 SahModeButton::SahModeButton(const Style& style)
 {
-    offColour = colorTheme->entry(56, 1);
+    offColour = colorTheme->entry(ThemeEntry::modPanelBgColor, 1);
     slider.setName("ArpMode");
     slider.setSliderStyle(juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
@@ -31,9 +32,9 @@ SahModeButton::SahModeButton(const Style& style)
         t.setRadioGroupId(1000);
         t.setLookAndFeel(&dirLook.get());
         t.setClickingTogglesState(true);
-        t.getProperties().set("fontsize", style.fontSize);
-        t.getProperties().set("outlinecolor", juce::Colour(0xffffffff).toString());
-        t.getProperties().set("index", k);
+        ZuStyle::set(t, ZuStyle::fontsize, style.fontSize);
+        ZuStyle::set(t, ZuStyle::outlinecolor, juce::Colour(0xffffffff));
+        ZuStyle::set(t, ZuStyle::index, k);
         t.setColour(juce::TextButton::buttonOnColourId, style.on);
         t.setColour(juce::TextButton::buttonColourId, style.off);
         t.setColour(juce::TextButton::textColourOffId, style.textOff);
@@ -115,7 +116,7 @@ void SahModeButton::setBaseColor(const juce::Colour& c)
 {
     for (auto& t : toggles)
     {
-        t.getProperties().set("outlinecolor", c.darker(0.5f).toString());
+        ZuStyle::set(t, ZuStyle::outlinecolor, c.darker(0.5f));
         t.setColour(juce::TextButton::buttonOnColourId, c);
         t.setColour(juce::TextButton::textColourOffId, c.darker(0.3f));
     }
@@ -134,7 +135,7 @@ LfoSahButton::LfoSahButton()
     : SahModeButton(Style{{"LFO", "S&H"},
                           {"Selects the mod engine", "Selects the mod engine"},
                           0.9f,
-                          ZuShared<ZuMirabox_ColorTheme>()->entry(2, 0),
+                          ZuShared<ZuMirabox_ColorTheme>()->entry(ThemeEntry::unitAreaBgColor, 0),
                           juce::Colour(0xffb0b0b0),
                           juce::Colour(0xff909090),
                           juce::Colour(0xff000000)})

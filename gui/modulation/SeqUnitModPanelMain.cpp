@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeqUnitModPanelMain.h"
-
-namespace
-{
-// Theme entry of each unit type's colour: pitch, parameter, CC,
-// octave-transpose, CC rack.
-constexpr int unitColourEntry[] = {47, 48, 49, 51, 50};
-} // namespace
+#include "ZuStyleProps.h"
 
 SeqUnitModTabButton::SeqUnitModTabButton()
 {
-    textOnColour = colorTheme->entry(2, 0);
+    textOnColour = colorTheme->entry(ThemeEntry::unitAreaBgColor, 0);
     const char* texts[] = {"1~4", "5~8"};
     for (int k = 0; k < 2; ++k)
     {
@@ -21,11 +15,11 @@ SeqUnitModTabButton::SeqUnitModTabButton()
         b.setClickingTogglesState(true);
         b.setLookAndFeel(&dirLook.get());
         b.setTooltip("Selects the modulation unit panel");
-        b.getProperties().set("fontsize", 0.68f);
-        b.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(58, 0));
-        b.setColour(juce::TextButton::buttonColourId, colorTheme->entry(57, 0));
-        b.setColour(juce::TextButton::textColourOffId, colorTheme->entry(59, 0));
-        b.setColour(juce::TextButton::textColourOnId, colorTheme->entry(60, 0));
+        ZuStyle::set(b, ZuStyle::fontsize, 0.68f);
+        b.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(ThemeEntry::waveButtonOnColor, 0));
+        b.setColour(juce::TextButton::buttonColourId, colorTheme->entry(ThemeEntry::waveButtonColor, 0));
+        b.setColour(juce::TextButton::textColourOffId, colorTheme->entry(ThemeEntry::waveButtonTextOffColor, 0));
+        b.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::waveButtonTextOnColor, 0));
         b.addListener(this);
     }
     buttons[0].setConnectedEdges(juce::Button::ConnectedOnBottom);
@@ -92,7 +86,7 @@ void SeqUnitModTabButton::handleAsyncUpdate()
 void SeqUnitModTabButton::setSkinMode(int skin, juce::Colour unitColour)
 {
     skinMode = skin;
-    textOnColour = colorTheme->entry(56, skin);
+    textOnColour = colorTheme->entry(ThemeEntry::modPanelBgColor, skin);
     setBaseColor(unitColour);
 }
 
@@ -115,8 +109,8 @@ void SeqUnitModTabButton::resized()
     buttons[1].setBounds(1, 1 + o + c, std::max(0, getWidth() - 2), c);
 }
 
-SeqUnitModTabContent::SeqUnitModTabContent(juce::ValueTree unitModTree, LfoData& data, int unitType, int unitIndex,
-                                           int p)
+SeqUnitModTabContent::SeqUnitModTabContent(juce::ValueTree unitModTree, LfoData& data, zu::units::UnitKind unitType,
+                                           int unitIndex, int p)
     : page(p)
 {
     const int n = unitIndex + (unitType < 4 ? 4 * unitType : 13);
@@ -166,12 +160,12 @@ void SeqUnitModTabContent::resized()
     }
 }
 
-SeqUnitModPanelMain::SeqUnitModPanelMain(juce::ValueTree tree, LfoData& data, int type, int index)
+SeqUnitModPanelMain::SeqUnitModPanelMain(juce::ValueTree tree, LfoData& data, zu::units::UnitKind type, int index)
     : unitType(type), unitIndex(index), lfoData(data), unitModTree(tree)
 {
     addAndMakeVisible(tabButton);
-    unitColour = colorTheme->entry(unitColourEntry[juce::jlimit(0, 4, unitType)], 0);
-    bgFill.setFill(colorTheme->entry(56, skinMode));
+    unitColour = colorTheme->entry(unitColourEntry(unitType), 0);
+    bgFill.setFill(colorTheme->entry(ThemeEntry::modPanelBgColor, skinMode));
     bgOutline.setFill(unitColour.darker(0.2f));
     addAndMakeVisible(bgFill);
     addAndMakeVisible(bgOutline);
@@ -224,8 +218,8 @@ void SeqUnitModPanelMain::setSkinMode(int skin, juce::Colour colour)
     for (auto& p : pages)
         if (p != nullptr)
             p->setSkinMode(skin, colour);
-    bgFill.setFill(colorTheme->entry(56, skin));
-    bgOutline.setFill(colorTheme->entry(56, skin).darker(0.5f));
+    bgFill.setFill(colorTheme->entry(ThemeEntry::modPanelBgColor, skin));
+    bgOutline.setFill(colorTheme->entry(ThemeEntry::modPanelBgColor, skin).darker(0.5f));
     repaint();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FloatUnitPanel.h"
+#include "ZuUnits.h"
 
 #include <array>
 #include <memory>
@@ -48,7 +49,8 @@ private:
 class SeqUnitModTabContent : public juce::Component
 {
 public:
-    SeqUnitModTabContent(juce::ValueTree unitModTree, LfoData& data, int unitType, int unitIndex, int page);
+    SeqUnitModTabContent(juce::ValueTree unitModTree, LfoData& data, zu::units::UnitKind unitType, int unitIndex,
+                         int page);
 
     void setSkinMode(int skin, juce::Colour unitColour);
     void setBaseColor(juce::Colour colour);
@@ -71,7 +73,7 @@ private:
 class SeqUnitModPanelMain : public juce::Component
 {
 public:
-    SeqUnitModPanelMain(juce::ValueTree unitModTree, LfoData& data, int unitType, int unitIndex);
+    SeqUnitModPanelMain(juce::ValueTree unitModTree, LfoData& data, zu::units::UnitKind unitType, int unitIndex);
     ~SeqUnitModPanelMain() override;
 
     void tabButtonClicked();
@@ -89,7 +91,8 @@ public:
 private:
     ZuShared<ZuMirabox_ColorTheme> colorTheme;
     ZuShared<ZuParamAttacher> attacher;
-    int unitType, unitIndex;
+    zu::units::UnitKind unitType;
+    int unitIndex;
     int skinMode = 0;
     juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
     std::array<std::unique_ptr<SeqUnitModTabContent>, 2> pages;

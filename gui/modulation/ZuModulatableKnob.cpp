@@ -2,6 +2,7 @@
 #include "ZuModulatableKnob.h"
 
 #include "ZuGuiBase.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -57,14 +58,14 @@ void ZuModulatableKnob::setAttachment(juce::ValueTree tree, juce::String id, flo
 
 void ZuModulatableKnob::setModValProp(int slot, double depth)
 {
-    mainKnob.getProperties().set("Mod" + juce::String(slot + 1), scurve->calcModDep((float) depth));
+    ZuStyle::set(mainKnob, ZuStyle::modDepth(slot), scurve->calcModDep((float) depth));
     mainKnob.repaint();
 }
 
 void ZuModulatableKnob::setModTrackColor(int slot, juce::Colour colour, int polarity)
 {
-    mainKnob.getProperties().set("mod" + juce::String(slot + 1) + "trkcolor", colour.toString());
-    mainKnob.getProperties().set("polindex" + juce::String(slot + 1), polarity);
+    ZuStyle::set(mainKnob, ZuStyle::modTrackColour(slot), colour);
+    ZuStyle::set(mainKnob, ZuStyle::modPolarity(slot), polarity);
 }
 
 void ZuModulatableKnob::setKnobVal(int which, float value)
@@ -230,13 +231,13 @@ void ZuModulatableKnob::setRelMode(bool on)
     modeButton.setLookAndFeel(&svgButtonLook.get());
     modeButton.setClickingTogglesState(true);
     modeButton.setTooltip("Relative mode");
-    modeButton.getProperties().set("bglayercolor", colorTheme->entry(2, skinIndex).toString());
-    modeButton.getProperties().set("outlinecolor", colorTheme->entry(23, skinIndex).toString());
-    modeButton.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(4, skinIndex));
+    ZuStyle::set(modeButton, ZuStyle::bglayercolor, colorTheme->entry(ThemeEntry::unitAreaBgColor, skinIndex));
+    ZuStyle::set(modeButton, ZuStyle::outlinecolor, colorTheme->entry(ThemeEntry::buttonOutlineColor, skinIndex));
+    modeButton.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(ThemeEntry::accentColor, skinIndex));
     modeButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff757575));
     modeButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff454545));
     modeButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff202020));
-    modeButton.getProperties().set("reducefactor", 0.05);
+    ZuStyle::set(modeButton, ZuStyle::reducefactor, 0.05);
     modeButton.setToggleState(on, juce::dontSendNotification);
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuModulatableNumbBox2.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -11,11 +12,11 @@ const juce::Colour switchTextOn{0xff101010};
 ZuModulatableNumbBox2::ZuModulatableNumbBox2(juce::String name, bool isVertical, float ratio)
     : ZuModNumbBoxBase(name, isVertical, ratio)
 {
-    numbBox.getProperties().set("barflag", 1);
-    numbBox.getProperties().set("fontsize", 0.72);
+    ZuStyle::set(numbBox, ZuStyle::barflag, 1);
+    ZuStyle::set(numbBox, ZuStyle::fontsize, 0.72);
     numbBox.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffcccccc));
     numbBox.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xff000000));
-    label.getProperties().set("fontface", "Medium");
+    ZuStyle::set(label, ZuStyle::fontface, "Medium");
 
     std::array<juce::Value*, 2> depths{&numbBox.value1, &numbBox.value2};
     for (size_t k = 0; k < slots.size(); ++k)
@@ -59,7 +60,7 @@ void ZuModulatableNumbBox2::setCurveButtonFlag()
     curveButton->setClickingTogglesState(true);
     curveButton->setTooltip("Turn on this button, dry/wet control becomes an exponential increase. Use this for "
                             "subtle control");
-    curveButton->getProperties().set("fontsize", 0.8);
+    ZuStyle::set(*curveButton, ZuStyle::fontsize, 0.8);
     curveButton->setColour(juce::TextButton::textColourOnId, switchTextOn);
     curveButton->onClick = [this] { curveButtonClicked(); };
     curveButtonClicked();
@@ -91,7 +92,7 @@ void ZuModulatableNumbBox2::setBgColor(juce::Colour colour)
 {
     ZuModNumbBoxBase::setBgColor(colour);
     if (curveButton != nullptr)
-        curveButton->getProperties().set("bgcolor", colour.toString());
+        ZuStyle::set(*curveButton, ZuStyle::bgcolor, colour);
 }
 
 void ZuModulatableNumbBox2::colorMapping()
@@ -100,7 +101,7 @@ void ZuModulatableNumbBox2::colorMapping()
     numbBox.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xff000000));
     if (curveButton != nullptr)
     {
-        curveButton->getProperties().set("bgcolor", bgColour.toString());
+        ZuStyle::set(*curveButton, ZuStyle::bgcolor, bgColour);
         curveButton->setColour(juce::TextButton::textColourOnId, switchTextOn);
     }
     repaint();

@@ -14,8 +14,8 @@ SEQ1ChordModePanel::SEQ1ChordModePanel()
         picker.setName("NoteMenu");
         picker.setLookAndFeel(&noteLook.get());
         picker.setTooltip({});
-        ZuStyle::setReal(picker, ZuStyle::fontsize, 0.65f);
-        picker.getProperties().set(ZuStyle::fontface, "SemiBold");
+        ZuStyle::set(picker, ZuStyle::fontsize, 0.65f);
+        ZuStyle::set(picker, ZuStyle::fontface, "SemiBold");
         picker.setColour(juce::ComboBox::backgroundColourId, panelBg);
         picker.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff505050));
         picker.setColour(juce::ComboBox::textColourId, juce::Colour(0xff202020));
@@ -34,7 +34,7 @@ SEQ1ChordModePanel::SEQ1ChordModePanel()
 
     addAndMakeVisible(stepLabel);
     stepLabel.setLookAndFeel(&labelLook.get());
-    ZuStyle::setReal(stepLabel, ZuStyle::fontsize, 1.0f);
+    ZuStyle::set(stepLabel, ZuStyle::fontsize, 1.0f);
     styleLabel(panelBg, juce::Colour(0xff202020));
     stepLabel.setJustificationType(juce::Justification::centred);
     stepLabel.setText("1", juce::dontSendNotification);
@@ -53,7 +53,7 @@ SEQ1ChordModePanel::~SEQ1ChordModePanel()
 
 void SEQ1ChordModePanel::styleLabel(juce::Colour background, juce::Colour text)
 {
-    ZuStyle::setColour(stepLabel, ZuStyle::bgcolor, background);
+    ZuStyle::set(stepLabel, ZuStyle::bgcolor, background);
     stepLabel.setColour(juce::Label::backgroundColourId, background);
     stepLabel.setColour(juce::Label::textColourId, text);
 }
@@ -76,7 +76,7 @@ void SEQ1ChordModePanel::setAttachment(juce::AudioProcessorValueTreeState& state
         bindings.add(new juce::AudioProcessorValueTreeState::ComboBoxAttachment(state, name, notePickers[(size_t) k]));
         boundNames.add(name);
     }
-    editButton.getProperties().set(ZuStyle::stepindex, stepIndex + 1);
+    ZuStyle::set(editButton, ZuStyle::stepindex, stepIndex + 1);
     stepLabel.setText(juce::String(stepIndex + 1), juce::dontSendNotification);
 }
 

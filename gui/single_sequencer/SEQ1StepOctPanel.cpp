@@ -2,6 +2,7 @@
 #include "SEQ1StepOctPanel.h"
 
 #include "ZuRadioRow.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -25,9 +26,9 @@ OctButton::OctButton()
         b.setRadioGroupId(1000);
         b.setLookAndFeel(&buttonLook.get());
         b.setClickingTogglesState(true);
-        ZuStyle::setReal(b, ZuStyle::fontsize, 0.9f);
+        ZuStyle::set(b, ZuStyle::fontsize, 0.9f);
         b.setButtonText(texts[i]);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.onClick = [this, &b] { buttonClicked(&b); };
     }
     paintButtons();
@@ -48,8 +49,8 @@ void OctButton::paintButtons()
 {
     for (auto& b : octButtons)
     {
-        ZuStyle::setColour(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-        ZuStyle::setColour(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+        ZuStyle::set(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
+        ZuStyle::set(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
         zu::seq1::setButtonColours(
             b, themeColour(colorTheme->selectorOnColor), themeColour(colorTheme->selectorOffColor),
             themeColour(colorTheme->selectorTextOffColor), themeColour(colorTheme->buttonTextOnColor));
@@ -202,6 +203,10 @@ void SEQ1StepOctPanel::resized()
 
 void SEQ1StepOctPanel::colorMapping()
 {
+    // The row fills between its units: with the skin's colour, not the one
+    // it was built with.
+    panelColor = themeColour(colorTheme->panelBgColor);
     for (auto& unit : units)
         unit.setSkinMode(skinMode);
+    repaint();
 }

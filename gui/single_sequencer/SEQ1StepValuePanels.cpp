@@ -2,6 +2,7 @@
 #include "SEQ1StepValuePanels.h"
 
 #include "CenterPanelNumBoxUnit.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -72,7 +73,7 @@ void SEQ1NumBoxUnit::setParamName(juce::String kind)
     const auto* k = rowKindOf(kind);
     if (k == nullptr || k->maxValue <= 0.0)
         return;
-    valueBox.getProperties().set(ZuStyle::maxval, k->maxValue);
+    ZuStyle::set(valueBox, ZuStyle::maxval, k->maxValue);
     valueBox.textFromValueFunction = roundedDownText;
     valueBox.updateText();
 }
@@ -100,7 +101,7 @@ void SEQ1NumBoxUnit::colorMapping()
     panelColor = themeColour(colorTheme->panelBgColor);
     modKnobs.setBgColor(panelColor);
     modKnobs.setThumbColor(themeColour(colorTheme->modKnobThumbColor));
-    ZuStyle::setColour(valueBox, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
+    ZuStyle::set(valueBox, ZuStyle::focuscolor, themeColour(colorTheme->boxFocusColor));
     zu::seq1::setNumberBoxColours(valueBox, panelColor, themeColour(colorTheme->boxBgColor),
                                   themeColour(colorTheme->boxTextColor),
                                   themeColour(colorTheme->accentColor).withAlpha(0.2f), juce::Colour(0xff202020));
@@ -184,7 +185,7 @@ SEQ1ButtonUnit::SEQ1ButtonUnit()
     addAndMakeVisible(stepButton);
     stepButton.setLookAndFeel(&buttonLook.get());
     stepButton.setClickingTogglesState(true);
-    ZuStyle::setReal(stepButton, ZuStyle::fontsize, 0.9f);
+    ZuStyle::set(stepButton, ZuStyle::fontsize, 0.9f);
     paintButton(themeColour(colorTheme->buttonTextOnColor));
 }
 
@@ -196,8 +197,8 @@ SEQ1ButtonUnit::~SEQ1ButtonUnit()
 
 void SEQ1ButtonUnit::paintButton(juce::Colour textOn)
 {
-    ZuStyle::setColour(stepButton, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-    ZuStyle::setColour(stepButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
+    ZuStyle::set(stepButton, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
+    ZuStyle::set(stepButton, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
     zu::seq1::setButtonColours(stepButton, themeColour(colorTheme->selectorOnColor),
                                themeColour(colorTheme->selectorOffColor),
                                themeColour(colorTheme->stepButtonTextOffColor), textOn);

@@ -8,6 +8,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 // Layout and style steps that the single-sequencer widgets share. Message
 // thread only.
@@ -45,10 +48,24 @@ inline void shapeNumberBox(juce::Slider& box, juce::LookAndFeel& look, int barFl
     box.setLookAndFeel(&look);
     box.setRange(0.0, 1.0, 0.0);
     box.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    box.getProperties().set(ZuStyle::barflag, barFlag);
-    ZuStyle::setReal(box, ZuStyle::fontsize, fontSize);
+    ZuStyle::set(box, ZuStyle::barflag, barFlag);
+    ZuStyle::set(box, ZuStyle::fontsize, fontSize);
     box.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
+}
+
+// A page toggle drawn by look (which draws the page texts itself): no text,
+// no tooltip, clicks toggle it, "fontsize" 1.2, with its fill and a fully
+// transparent outline.
+inline void shapePageToggle(juce::Button& toggle, juce::LookAndFeel& look, juce::Colour fill)
+{
+    toggle.setButtonText({});
+    toggle.setTooltip({});
+    toggle.setLookAndFeel(&look);
+    toggle.setClickingTogglesState(true);
+    ZuStyle::set(toggle, ZuStyle::fontsize, 1.2f);
+    ZuStyle::set(toggle, ZuStyle::bgcolor, fill);
+    ZuStyle::set(toggle, ZuStyle::outlinecolor, juce::Colour(0x00505050));
 }
 
 // A number box's five colours.
@@ -82,6 +99,43 @@ inline juce::ValueTree snapshotNode(const juce::ValueTree& tree, int s)
         return {};
     return tree.getChildWithName("seq1snapmain").getChildWithName("seq1snap_c" + juce::String(s + 1));
 }
+
+// Runs a callback when one of the followed properties of a tree changes,
+// whoever changed it (another page writing the same key, a state load), so
+// the widgets that show GUI-tree keys never go stale. Declare it after the
+// widgets its callbacks touch. Message thread only.
+class TreeKeyFollower : private juce::ValueTree::Listener
+{
+public:
+    TreeKeyFollower() = default;
+    ~TreeKeyFollower() override { tree.removeListener(this); }
+
+    void follow(juce::ValueTree t, const juce::Identifier& key, std::function<void()> onChange)
+    {
+        if (tree != t)
+        {
+            tree.removeListener(this);
+            tree = t;
+            tree.addListener(this);
+        }
+        keys.emplace_back(key, std::move(onChange));
+    }
+
+private:
+    void valueTreePropertyChanged(juce::ValueTree& changed, const juce::Identifier& property) override
+    {
+        if (changed != tree)
+            return;
+        for (auto& k : keys)
+            if (k.first == property)
+                k.second();
+    }
+
+    juce::ValueTree tree;
+    std::vector<std::pair<juce::Identifier, std::function<void()>>> keys;
+
+    JUCE_DECLARE_NON_COPYABLE(TreeKeyFollower)
+};
 
 // Lays count widgets out in the step cells of panel's row, left to right.
 template <typename Units> void placeStepRow(ZuGuiBase& panel, Units& units)

@@ -6,5 +6,6 @@
 // builds none of them; the single-sequencer panel does.
 #include "SEQ1ChordModePanel.h"
 #include "SEQ1StepLedPanel.h"
+#include "SEQ1StepKnobPanel.h"
 #include "SEQ1StepOctPanel.h"
 #include "SEQ1StepValuePanels.h"

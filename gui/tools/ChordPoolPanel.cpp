@@ -3,6 +3,7 @@
 
 #include "ZuCLAF_BaseBase.h"
 #include "ZuConvert.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -125,7 +126,7 @@ void ChordItem::mouseDrag(const juce::MouseEvent&)
     if (container == nullptr || container->isDragAndDropActive())
         return;
     const auto image = createDragImage();
-    getProperties().set(indexProperty, chordIndex + 1);
+    ZuStyle::set(*this, ZuStyle::chordindex, chordIndex + 1);
     container->startDragging(dragDescription, this, juce::ScaledImage(image, 1.0), true);
 }
 

@@ -33,7 +33,6 @@ public:
     const juce::Path& getNameOutline() const noexcept { return nameOutline; }
 
     static constexpr const char* dragDescription = "chorditem";
-    static constexpr const char* indexProperty = "chordindex";
 
 private:
     ZuShared<ZuMirabox_ColorTheme> theme;

@@ -55,7 +55,7 @@ NoteUnitNormPanel::NoteUnitNormPanel()
         addAndMakeVisible(*label);
         label->setLookAndFeel(&labelLook.get());
         label->setJustificationType(juce::Justification::centred);
-        label->getProperties().set(ZuStyle::fontface, "Medium");
+        ZuStyle::set(*label, ZuStyle::fontface, "Medium");
         ZuStyle::setReal(*label, ZuStyle::fontsize, 1.05f);
         label->setInterceptsMouseClicks(false, false);
         zu::tools::noFocus(*label);
@@ -420,7 +420,7 @@ void NoteUnit::itemDropped(const SourceDetails& details)
     if (details.sourceComponent == nullptr)
         return;
     const auto id = zu::parseLeadingInt(
-        details.sourceComponent->getProperties().getWithDefault(ChordItem::indexProperty, -1).toString());
+        details.sourceComponent->getProperties().getWithDefault(ZuStyle::chordindex, -1).toString());
     if (id >= 1 && id <= zu::tools::numChordTypes)
         normPanel.setChordFromId(id);
 }

@@ -20,7 +20,6 @@ const juce::Colour outline{0xff707070};
 const juce::Colour pickerText{0xffc0c0c0};
 const juce::Colour labelText{0xff606060};
 const juce::Colour separatorColour{0xff606060};
-const juce::Identifier wkeyflag{"wkeyflag"};
 const char* const cycleTooltip = "Cycle through all saved presets";
 
 // Generator chord types in picker order; the semitone lists are the chord
@@ -72,8 +71,8 @@ SEQ1ChordModeEditPanel::SEQ1ChordModeEditPanel(ChordModePanelBase& ownerPanel, j
         zu::tools::noFocus(key);
         ZuStyle::setColour(key, ZuStyle::bgcolor, popupFill);
         ZuStyle::setReal(key, ZuStyle::fontsize, 1.0f);
-        key.getProperties().set(wkeyflag, white ? 1 : 0);
-        key.getProperties().set(ZuStyle::dispnote, zu::tools::noteName(pitchClass));
+        ZuStyle::set(key, ZuStyle::wkeyflag, white ? 1 : 0);
+        ZuStyle::set(key, ZuStyle::dispnote, zu::tools::noteName(pitchClass));
         key.setColour(juce::TextButton::buttonOnColourId, accent.brighter(0.2f));
         key.setColour(juce::TextButton::buttonColourId, white ? keyOffWhite : keyOffBlack);
         key.setColour(juce::TextButton::textColourOffId, white ? keyText : blackKeyTextOff);
@@ -202,7 +201,7 @@ SEQ1ChordModeEditPanel::SEQ1ChordModeEditPanel(ChordModePanelBase& ownerPanel, j
     menuButton.setButtonText("Menu");
     menuButton.setConnectedEdges(juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnTop);
     menuButton.onClick = [this] { showPresetMenu(false); };
-    presetButton.getProperties().set(ZuStyle::svgflag, 0);
+    ZuStyle::set(presetButton, ZuStyle::svgflag, 0);
     presetButton.setButtonText("Preset");
     presetButton.setTooltip("Selects the chord preset");
     presetButton.setConnectedEdges(juce::Button::ConnectedOnRight | juce::Button::ConnectedOnTop);
@@ -232,7 +231,7 @@ void SEQ1ChordModeEditPanel::styleTextButton(juce::TextButton& b, float fontSize
     b.setLookAndFeel(&textButtonLook.get());
     zu::tools::noFocus(b);
     ZuStyle::setReal(b, ZuStyle::fontsize, fontSize);
-    b.getProperties().set(ZuStyle::svgflag, icons ? 1 : 0);
+    ZuStyle::set(b, ZuStyle::svgflag, icons ? 1 : 0);
     ZuStyle::setColour(b, ZuStyle::outlinecolor, outline);
     ZuStyle::setColour(b, ZuStyle::bgcolor, fill);
     b.setColour(juce::TextButton::buttonColourId, fill);
@@ -253,9 +252,9 @@ void SEQ1ChordModeEditPanel::stylePicker(juce::ComboBox& box, const juce::String
     box.setJustificationType(juce::Justification::centredLeft);
     box.setScrollWheelEnabled(true);
     ZuStyle::setReal(box, ZuStyle::fontsize, 0.5f);
-    box.getProperties().set(ZuStyle::fontface, "Medium");
-    box.getProperties().set(ZuStyle::corner_r, 1);
-    box.getProperties().set(ZuStyle::corner_b, 1);
+    ZuStyle::set(box, ZuStyle::fontface, "Medium");
+    ZuStyle::set(box, ZuStyle::corner_r, 1);
+    ZuStyle::set(box, ZuStyle::corner_b, 1);
     ZuStyle::setColour(box, ZuStyle::bgcolor, fill);
     box.setTextWhenNothingSelected("--");
     box.setColour(juce::ComboBox::textColourId, juce::Colour(0xffdddddd));

@@ -10,7 +10,6 @@
 
 namespace
 {
-const juce::Identifier wkeyflag{"wkeyflag"};
 const juce::Colour keyOn = juce::Colour(0xfffff352).darker(0.2f);
 const juce::Colour keyTextOn = juce::Colour(0xfffff352).darker(3.5f);
 const char* const emptyPresetName = "---------";
@@ -54,7 +53,7 @@ ScaleEditPanel::ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, Sc
         key.setLookAndFeel(&keyLook.get());
         zu::tools::noFocus(key);
         key.setClickingTogglesState(true);
-        key.getProperties().set(wkeyflag, white ? 1 : 0);
+        ZuStyle::set(key, ZuStyle::wkeyflag, white ? 1 : 0);
         ZuStyle::setColour(key, ZuStyle::bgcolor, panelColour);
         key.setColour(juce::TextButton::buttonOnColourId, keyOn);
         key.setColour(juce::TextButton::textColourOnId, keyTextOn);
@@ -75,8 +74,8 @@ ScaleEditPanel::ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, Sc
     rootBox.setJustificationType(juce::Justification::centredLeft);
     rootBox.setScrollWheelEnabled(true);
     ZuStyle::setColour(rootBox, ZuStyle::bgcolor, panelColour);
-    rootBox.getProperties().set(ZuStyle::corner_r, 1);
-    rootBox.getProperties().set(ZuStyle::corner_b, 1);
+    ZuStyle::set(rootBox, ZuStyle::corner_r, 1);
+    ZuStyle::set(rootBox, ZuStyle::corner_b, 1);
     rootBox.setColour(juce::ComboBox::textColourId, juce::Colour(0xffdddddd));
     rootBox.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff707070));
     rootBox.setColour(juce::ComboBox::backgroundColourId, panelColour);
@@ -99,7 +98,7 @@ ScaleEditPanel::ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, Sc
     styleButton(nextButton, ">", "Cycle through all saved presets",
                 juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnTop, 0.85f);
     for (auto* arrow : {&previousButton, &nextButton})
-        arrow->getProperties().set(ZuStyle::svgflag, 1);
+        ZuStyle::set(*arrow, ZuStyle::svgflag, 1);
     previousButton.onClick = [this] { presetArrow(false); };
     nextButton.onClick = [this] { presetArrow(true); };
 
@@ -153,7 +152,7 @@ void ScaleEditPanel::updateKeyButtonDisp()
     for (int k = 0; k < zu::scalekeys::numKeys; ++k)
     {
         auto& key = k < numWhiteKeys ? whiteKeys[(size_t) k] : blackKeys[(size_t) (k - numWhiteKeys)];
-        key.getProperties().set(ZuStyle::dispnote, zu::tools::noteName((root + zu::tools::keyOrder[(size_t) k]) % 12));
+        ZuStyle::set(key, ZuStyle::dispnote, zu::tools::noteName((root + zu::tools::keyOrder[(size_t) k]) % 12));
         key.repaint();
     }
 }

@@ -23,7 +23,7 @@ ScaleTwoWaySelector::ScaleTwoWaySelector(const Look& look)
         b.setLookAndFeel(&buttonLook.get());
         zu::tools::noFocus(b);
         b.setClickingTogglesState(true);
-        b.getProperties().set(ZuStyle::index, i);
+        ZuStyle::set(b, ZuStyle::index, i);
         b.setButtonText(look.texts[(size_t) i]);
         b.setTooltip(look.tooltips[(size_t) i]);
         b.setConnectedEdges(look.connectedEdges[(size_t) i]);
@@ -96,7 +96,7 @@ void ScaleTwoWaySelector::colorMapping()
     for (auto& b : buttons)
     {
         ZuStyle::setColour(b, ZuStyle::bgcolor, baseColor);
-        b.getProperties().set(ZuStyle::outlinecolor, "00000000");
+        ZuStyle::set(b, ZuStyle::outlinecolor, juce::Colour(0x00000000));
         b.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffd0d0d0));
         b.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff212121));
         b.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff808080));
@@ -140,7 +140,7 @@ TpScaleOrderButton::TpScaleOrderButton()
     {
         ZuStyle::setReal(b, ZuStyle::fontsize, 0.9f);
         ZuStyle::setColour(b, ZuStyle::bgcolor, baseColor);
-        b.getProperties().set(ZuStyle::outlinecolor, "00000000");
+        ZuStyle::set(b, ZuStyle::outlinecolor, juce::Colour(0x00000000));
         b.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffb0b0b0));
         b.setColour(juce::TextButton::buttonColourId, juce::Colour(0xffd0d0d0));
         b.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff909090));

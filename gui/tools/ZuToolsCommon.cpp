@@ -99,7 +99,7 @@ void zu::tools::styleSectionTitle(juce::Component& owner, juce::Label& title, Zu
     title.setJustificationType(juce::Justification::centred);
     recolourSectionTitle(title, base);
     title.setColour(juce::Label::outlineColourId, juce::Colour(0xff000000));
-    title.getProperties().set(ZuStyle::fontface, "Medium");
+    ZuStyle::set(title, ZuStyle::fontface, "Medium");
     title.setColour(juce::Label::textColourId, text);
     ZuStyle::setReal(title, ZuStyle::fontsize, fontSize);
     title.setInterceptsMouseClicks(false, false);
@@ -121,7 +121,7 @@ void zu::tools::stylePowerButton(juce::Component& owner, juce::Button& power, ju
     power.setButtonText("power");
     power.setTooltip(tooltip);
     power.setClickingTogglesState(true);
-    power.getProperties().set(ZuStyle::svgname, "power");
+    ZuStyle::set(power, ZuStyle::svgname, "power");
     ZuStyle::setReal(power, ZuStyle::scale, iconScale);
     recolourPowerButton(power, base, juce::Colour(0xff303030));
 }
@@ -149,10 +149,10 @@ void zu::tools::styleTargetToggle(juce::Button& b, const ZuMirabox_ColorTheme& t
 {
     // Construction colours read the first skin; colour mappings change them.
     ZuStyle::setReal(b, ZuStyle::fontsize, fontSize);
-    b.getProperties().set(ZuStyle::fontface, face);
+    ZuStyle::set(b, ZuStyle::fontface, face);
     ZuStyle::setColour(b, ZuStyle::bgcolor, theme.unitAreaBgColor[0]);
-    b.getProperties().set(ZuStyle::curvefactor, 3);
-    b.getProperties().set(ZuStyle::outlinecolor, "00000000");
+    ZuStyle::set(b, ZuStyle::curvefactor, 3);
+    ZuStyle::set(b, ZuStyle::outlinecolor, juce::Colour(0x00000000));
     b.setColour(juce::TextButton::buttonOnColourId, theme.pitchUnitColor[0]);
     b.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff262626));
     b.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff808080));

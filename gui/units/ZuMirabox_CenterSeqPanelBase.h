@@ -71,7 +71,7 @@ protected:
     // What sets the kinds apart.
     struct Kind
     {
-        int kind;
+        zu::units::UnitKind kind;
         juce::String shortName, longName;
         int colourEntry;
         int deepHeaderSingle;

@@ -17,7 +17,7 @@ template <typename Strip> int litButton(Strip& strip)
     return zutest::litButton(strip, Strip::numButtons);
 }
 
-juce::Colour styleColour(juce::Component& c, const juce::Identifier& name)
+juce::Colour styleColour(juce::Component& c, const ZuStyle::ColourProperty& name)
 {
     return ZuStyle::colour(c, name, juce::Colour());
 }
@@ -154,13 +154,13 @@ TEST(OctaveStrip, DimsItsSelectionOutsideThePlayWindow)
     EXPECT_EQ(inOct.getUnitColour(), colours[4]);
 
     auto& button = inPitch.getButton(1);
-    EXPECT_EQ(styleColour(button, "focuscolor"), colours[0]);
+    EXPECT_EQ(styleColour(button, ZuStyle::focuscolor), colours[0]);
     EXPECT_EQ(button.findColour(juce::TextButton::buttonOnColourId), colours[0].brighter(0.1f));
     inPitch.setStepRngState(false);
-    EXPECT_EQ(styleColour(button, "focuscolor"), colours[0].darker(0.8f));
+    EXPECT_EQ(styleColour(button, ZuStyle::focuscolor), colours[0].darker(0.8f));
     EXPECT_EQ(button.findColour(juce::TextButton::buttonOnColourId), colours[0].darker(0.8f).brighter(0.1f));
     inPitch.setStepRngState(true);
-    EXPECT_EQ(styleColour(button, "focuscolor"), colours[0]);
+    EXPECT_EQ(styleColour(button, ZuStyle::focuscolor), colours[0]);
 
     // The direction strip takes its unit kind's colour too.
     CenterDirButton direction;

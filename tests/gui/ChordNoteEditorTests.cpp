@@ -377,6 +377,14 @@ TEST_F(NotePresets, MissingNotesLoadAsNoNoteAndADamagedFileChangesNothing)
     EXPECT_EQ(stored(0), indexOf(1) + 1);
     EXPECT_TRUE(noteEditor->currentPresetPath.isEmpty());
 
+    // Nested far deeper than any preset: refused before a parser recurses.
+    folder.getChildFile("Deep.chord")
+        .replaceWithText("<Deep chordnote1=\"7\">" + juce::String::repeatedString("<a>", 30000) +
+                         juce::String::repeatedString("</a>", 30000) + "</Deep>");
+    load("Deep.chord");
+    EXPECT_EQ(stored(0), indexOf(1) + 1);
+    EXPECT_TRUE(noteEditor->currentPresetPath.isEmpty());
+
     load("Short.chord");
     EXPECT_EQ(stored(0), 62);
     EXPECT_EQ(stored(1), 1) << "a note that is no number reads as no note";

@@ -9,6 +9,7 @@
 
 #include "ChordPanel.h"
 #include "ZuToolsCommon.h"
+#include "ZuStyleProps.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,11 @@ TEST_F(ChordSetFixture, OnlyChordTypeIdsOneToTwentyStay)
     juce::DragAndDropTarget::SourceDetails details(ChordItem::dragDescription, &item, {});
     for (const juce::var& id : {juce::var(0), juce::var(21), juce::var(-3), juce::var("x")})
     {
-        item.getProperties().set(ChordItem::indexProperty, id);
+        ZuStyle::set(item, ZuStyle::chordindex, id);
         unit.itemDropped(details);
         EXPECT_EQ(unitProperty(processor, "p9_chord_type", 3), 1) << id.toString();
     }
-    item.getProperties().set(ChordItem::indexProperty, 20);
+    ZuStyle::set(item, ZuStyle::chordindex, 20);
     EXPECT_TRUE(unit.isInterestedInDragSource(details));
     EXPECT_FALSE(unit.isInterestedInDragSource({"other", &item, {}}));
     unit.itemDropped(details);
@@ -165,7 +166,7 @@ TEST(ChordPool, DraggingDimOntoUnitThreeStoresItsId)
     send(to, {});
 
     EXPECT_TRUE(zutest::pumpUntil([&] { return unitProperty(processor, "p9_chord_type", 3) == 18; }));
-    EXPECT_EQ((int) tile.getProperties()[ChordItem::indexProperty], 18);
+    EXPECT_EQ((int) tile.getProperties()[ZuStyle::chordindex], 18);
     EXPECT_EQ(unit.normPanel.typeBox.getText(), "dim");
     for (int n : {1, 2, 4, 12})
         EXPECT_EQ(unitProperty(processor, "p9_chord_type", n), 1) << n;

@@ -248,6 +248,23 @@ TEST_F(ScaleSection, ScalePresetsSaveRootAndShiftButLoadOnlyKeysAndName)
     keys->presetArrow(false);
     keys->presetArrow(false);
     EXPECT_TRUE(keys->currentPresetPath.endsWith(".scaletype1"));
+
+    // Nested far deeper than any preset: refused before a parser recurses,
+    // the keys and the current file unchanged.
+    const auto deep = folder.getChildFile("Deep.scaletype1");
+    deep.replaceWithText("<Preset scale_type1_wkey1=\"0\">" + juce::String::repeatedString("<a>", 30000) +
+                         juce::String::repeatedString("</a>", 30000) + "</Preset>");
+    juce::StringArray keysBefore;
+    for (int k = 0; k < 12; ++k)
+        keysBefore.add(processor.paramTree[zu::scalekeys::keyProperty(k)].toString());
+    const auto currentBefore = panel.currentPresetPath;
+    list = panel.getMyMenu(true, false);
+    const int deepIndex = panel.presetFiles.indexOf(deep.getFullPathName());
+    ASSERT_GE(deepIndex, 0);
+    panel.menuHandler(EffectUnitPanelBae::firstFileId + deepIndex, panel.presetButton, nullptr);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(processor.paramTree[zu::scalekeys::keyProperty(k)].toString(), keysBefore[k]) << k;
+    EXPECT_EQ(panel.currentPresetPath, currentBefore);
 }
 
 TEST_F(ScaleSection, InitializeAndANewInstanceGiveTwelveKeysPresetCAndNoShift)

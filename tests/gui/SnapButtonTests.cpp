@@ -29,13 +29,27 @@ struct SnapFixture : ::testing::Test
 {
     ZumiraboxAudioProcessor processor;
     std::unique_ptr<ZumiraboxAudioProcessorEditor> editor = zutest::makeEditor(processor);
+    Seq1Data seq1Data;
+
+    // The single-sequencer panel as an owner that listens on seq id 0,
+    // switched on so that its selector takes clicks.
+    std::unique_ptr<ZuMirabox_SEQ1Panel> makeSeq1Panel()
+    {
+        auto panel =
+            std::make_unique<ZuMirabox_SEQ1Panel>(processor.paramState, processor.mainTree, processor.globalData,
+                                                  seq1Data, processor.scaleData, processor.chordData);
+        panel->ctrlPanel.powerButton.setToggleState(true, juce::dontSendNotification);
+        panel->onoffButtonStateChange();
+        return panel;
+    }
 };
 
 using SnapSelector = SnapFixture;
 
 TEST_F(SnapSelector, AutomationLightsTheButtonWithoutTellingTheOwner)
 {
-    ZuMirabox_SEQ1Panel panel;
+    auto owner = makeSeq1Panel();
+    auto& panel = *owner;
     editor->addAndMakeVisible(panel);
     auto& selector = panel.getSnapButton();
     selector.setAttachment(0, processor.paramState, "p1m11_snp");
@@ -51,7 +65,8 @@ TEST_F(SnapSelector, AutomationLightsTheButtonWithoutTellingTheOwner)
 
 TEST_F(SnapSelector, AClickWritesTheParameterAndTellsTheOwnerLater)
 {
-    ZuMirabox_SEQ1Panel panel;
+    auto owner = makeSeq1Panel();
+    auto& panel = *owner;
     editor->addAndMakeVisible(panel);
     auto& selector = panel.getSnapButton();
     selector.setAttachment(0, processor.paramState, "p1m11_snp");

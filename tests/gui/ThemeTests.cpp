@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <utility>
+
 namespace
 {
 using Theme = ZuMirabox_ColorTheme;
@@ -117,6 +121,179 @@ TEST(ColourTheme, UnitAndSingleColoursDoNotChangeWithTheSkin)
     const Theme t;
     for (int e = 47; e <= 51; ++e)
         EXPECT_EQ(t.entry(e, 0), t.entry(e, 1)) << "entry " << e;
+}
+
+// Every name of an enumeration, beside the field of the same name: the
+// names must cover the table's numbers 0..n-1 once each, and each must read
+// its own field (a theme whose field holds a value no field holds by default
+// shows that value under the name, on every skin).
+template <typename Name, typename Field, typename Value, size_t n>
+void expectNamesCoverTheTable(const std::pair<Name, Field Theme::*> (&names)[n], int tableSize, Value mark,
+                              const std::function<Value(const Theme&, Name, int)>& read)
+{
+    ASSERT_EQ((int) n, tableSize) << "one name per entry";
+    std::set<int> numbers;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto [name, field] = names[i];
+        EXPECT_TRUE(numbers.insert((int) name).second) << "number " << (int) name << " named twice";
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(names[j].second, field) << "number " << (int) name << " reads a field named twice";
+    }
+    EXPECT_EQ(*numbers.begin(), 0);
+    EXPECT_EQ(*numbers.rbegin(), tableSize - 1) << "no gap";
+
+    const Theme plain;
+    for (const auto& [name, field] : names)
+    {
+        Theme marked;
+        if constexpr (std::is_same_v<Field, Theme::SkinColours>)
+            (marked.*field).fill(mark);
+        else
+            marked.*field = mark;
+        ASSERT_NE(read(plain, name, 0), mark) << "number " << (int) name;
+        for (int skin = 0; skin < Theme::numSkins; ++skin)
+            EXPECT_EQ(read(marked, name, skin), mark) << "number " << (int) name << " skin " << skin;
+    }
+}
+
+TEST(ThemeNames, EveryEntryHasOneNameThatReadsTheFieldOfThatName)
+{
+    using E = ThemeEntry;
+    using T = Theme;
+    const std::pair<E, T::SkinColours T::*> names[] = {
+        {E::mainBgColor, &T::mainBgColor},
+        {E::panelBgColor, &T::panelBgColor},
+        {E::unitAreaBgColor, &T::unitAreaBgColor},
+        {E::popupBgColor, &T::popupBgColor},
+        {E::accentColor, &T::accentColor},
+        {E::knobTextColor, &T::knobTextColor},
+        {E::knobThumbColor, &T::knobThumbColor},
+        {E::knobThumb2Color, &T::knobThumb2Color},
+        {E::knobTrackColor, &T::knobTrackColor},
+        {E::knobBoxOutlineColor, &T::knobBoxOutlineColor},
+        {E::boxBgColor, &T::boxBgColor},
+        {E::boxTextColor, &T::boxTextColor},
+        {E::labelTextColor, &T::labelTextColor},
+        {E::boxFocusColor, &T::boxFocusColor},
+        {E::comboOutlineColor, &T::comboOutlineColor},
+        {E::comboTextColor, &T::comboTextColor},
+        {E::diceTextColor, &T::diceTextColor},
+        {E::modKnobThumbColor, &T::modKnobThumbColor},
+        {E::selectorOffColor, &T::selectorOffColor},
+        {E::selectorOnColor, &T::selectorOnColor},
+        {E::selectorTextOffColor, &T::selectorTextOffColor},
+        {E::buttonTextOnColor, &T::buttonTextOnColor},
+        {E::stepButtonTextOffColor, &T::stepButtonTextOffColor},
+        {E::buttonOutlineColor, &T::buttonOutlineColor},
+        {E::snapTextOffColor, &T::snapTextOffColor},
+        {E::ledOffColor, &T::ledOffColor},
+        {E::pageTextOffColor, &T::pageTextOffColor},
+        {E::toggleTextOffColor, &T::toggleTextOffColor},
+        {E::iconFillColor, &T::iconFillColor},
+        {E::seq1LineColor, &T::seq1LineColor},
+        {E::seq1SeparatorColor, &T::seq1SeparatorColor},
+        {E::unitBgColor, &T::unitBgColor},
+        {E::ctrlIconColor, &T::ctrlIconColor},
+        {E::stepKnobThumbColor, &T::stepKnobThumbColor},
+        {E::stepBoxBgColor, &T::stepBoxBgColor},
+        {E::unitModKnobColor, &T::unitModKnobColor},
+        {E::unitLabelTextColor, &T::unitLabelTextColor},
+        {E::unitBoxOutlineColor, &T::unitBoxOutlineColor},
+        {E::unitBoxTextColor, &T::unitBoxTextColor},
+        {E::unitBoxBgColor, &T::unitBoxBgColor},
+        {E::diceButtonTextOffColor, &T::diceButtonTextOffColor},
+        {E::diceButtonTextOff2Color, &T::diceButtonTextOff2Color},
+        {E::stepLedOffColor, &T::stepLedOffColor},
+        {E::dirButtonTextOnColor, &T::dirButtonTextOnColor},
+        {E::dirButtonTextOffColor, &T::dirButtonTextOffColor},
+        {E::arrowButtonOnColor, &T::arrowButtonOnColor},
+        {E::dirButtonColor, &T::dirButtonColor},
+        {E::pitchUnitColor, &T::pitchUnitColor},
+        {E::paramUnitColor, &T::paramUnitColor},
+        {E::ccUnitColor, &T::ccUnitColor},
+        {E::ccRackUnitColor, &T::ccRackUnitColor},
+        {E::octTpUnitColor, &T::octTpUnitColor},
+        {E::addMenuBgColor, &T::addMenuBgColor},
+        {E::macroColor, &T::macroColor},
+        {E::macroLabelBgColor, &T::macroLabelBgColor},
+        {E::macroLabelTextColor, &T::macroLabelTextColor},
+        {E::modPanelBgColor, &T::modPanelBgColor},
+        {E::waveButtonColor, &T::waveButtonColor},
+        {E::waveButtonOnColor, &T::waveButtonOnColor},
+        {E::waveButtonTextOffColor, &T::waveButtonTextOffColor},
+        {E::waveButtonTextOnColor, &T::waveButtonTextOnColor},
+        {E::lfoKnobTextColor, &T::lfoKnobTextColor},
+    };
+    expectNamesCoverTheTable<E, T::SkinColours, juce::Colour>(
+        names, T::numEntries, juce::Colour(0xff123457), [](const T& t, E e, int skin) { return t.entry(e, skin); });
+
+    // The numbers the panels and the unit kinds rely on.
+    static_assert((int) E::panelBgColor == 1 && (int) E::unitAreaBgColor == 2 && (int) E::unitBgColor == 31);
+    static_assert((int) E::pitchUnitColor == 47 && (int) E::paramUnitColor == 48 && (int) E::ccUnitColor == 49);
+    static_assert((int) E::ccRackUnitColor == 50 && (int) E::octTpUnitColor == 51);
+    static_assert((int) E::macroColor == 53 && (int) E::modPanelBgColor == 56);
+}
+
+TEST(ThemeNames, EverySingleColourAndDragValueHasOneNameThatReadsItsField)
+{
+    using S = ThemeSingle;
+    using T = Theme;
+    const std::pair<S, juce::Colour T::*> singles[] = {
+        {S::pitchUnitDarkColor, &T::pitchUnitDarkColor}, {S::paramUnitDarkColor, &T::paramUnitDarkColor},
+        {S::ccUnitDarkColor, &T::ccUnitDarkColor},       {S::ccRackUnitDarkColor, &T::ccRackUnitDarkColor},
+        {S::octTpUnitDarkColor, &T::octTpUnitDarkColor}, {S::chordBgColor, &T::chordBgColor},
+        {S::chordDarkColor, &T::chordDarkColor},         {S::chordLightColor, &T::chordLightColor},
+        {S::settingsFillColor, &T::settingsFillColor},   {S::highlightTextColor, &T::highlightTextColor},
+        {S::darkBlueColor, &T::darkBlueColor},
+    };
+    expectNamesCoverTheTable<S, juce::Colour, juce::Colour>(singles, T::numSingleColours, juce::Colour(0xff123457),
+                                                            [](const T& t, S k, int) { return t.single(k); });
+
+    using D = ThemeDrag;
+    const std::pair<D, double T::*> drags[] = {
+        {D::velocityOffset, &T::velocityOffset},
+        {D::velocityOffsetClock, &T::velocityOffsetClock},
+        {D::velocityOffsetMid, &T::velocityOffsetMid},
+        {D::velocityOffsetStartSize, &T::velocityOffsetStartSize},
+    };
+    expectNamesCoverTheTable<D, double, double>(drags, T::numDoubles, -1.5,
+                                                [](const T& t, D i, int) { return t.dragValue(i); });
+}
+
+TEST(ThemeNames, NamesOutsideTheTableReadTransparentBlackOrZero)
+{
+    const Theme t;
+    EXPECT_EQ(argb(t.entry(static_cast<ThemeEntry>(Theme::numEntries), 1)), 0u);
+    EXPECT_EQ(argb(t.entry(static_cast<ThemeEntry>(-1), 1)), 0u);
+    EXPECT_EQ(argb(t.entry(ThemeEntry::pitchUnitColor, Theme::numSkins)), 0u);
+    EXPECT_EQ(argb(t.single(static_cast<ThemeSingle>(Theme::numSingleColours))), 0u);
+    EXPECT_EQ(t.dragValue(static_cast<ThemeDrag>(Theme::numDoubles)), 0.0);
+}
+
+TEST(ThemeNames, EachUnitKindHasItsColourAndItsDarkenedColour)
+{
+    const Theme t;
+    using zu::units::UnitKind;
+    const struct
+    {
+        UnitKind kind;
+        ThemeEntry entry;
+        ThemeSingle dark;
+    } cases[] = {
+        {zu::units::pitch, ThemeEntry::pitchUnitColor, ThemeSingle::pitchUnitDarkColor},
+        {zu::units::param, ThemeEntry::paramUnitColor, ThemeSingle::paramUnitDarkColor},
+        {zu::units::cc, ThemeEntry::ccUnitColor, ThemeSingle::ccUnitDarkColor},
+        {zu::units::octTp, ThemeEntry::octTpUnitColor, ThemeSingle::octTpUnitDarkColor},
+        {zu::units::ccRack, ThemeEntry::ccRackUnitColor, ThemeSingle::ccRackUnitDarkColor},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(unitColourEntry(c.kind), c.entry) << "kind " << (int) c.kind;
+        EXPECT_EQ(unitDarkColour(c.kind), c.dark) << "kind " << (int) c.kind;
+        EXPECT_EQ(t.single(unitDarkColour(c.kind)), t.entry(unitColourEntry(c.kind), 0).darker(0.6f))
+            << "kind " << (int) c.kind;
+    }
 }
 
 TEST(SharedInstances, TwoHoldersShareOneThemeAndTheLastDeletesIt)

@@ -21,7 +21,7 @@ struct RackModArea : ::testing::Test
 
     void build()
     {
-        area = std::make_unique<SeqUnitModPanelMain>(tree, processor.lfoData, 4, 1);
+        area = std::make_unique<SeqUnitModPanelMain>(tree, processor.lfoData, zu::units::ccRack, 1);
         host.addAndMakeVisible(*area);
         area->setBounds(0, 0, 960, 180);
     }
@@ -94,9 +94,12 @@ TEST(UnitModArea, ModulationUnitNumbers)
     const struct
     {
         const char* tree;
-        int type, index;
+        zu::units::UnitKind type;
+        int index;
         const char* handle;
-    } cases[] = {{"octtpsqmod", 3, 0, "m41MOD1"}, {"ptchsq2mod", 0, 1, "m12MOD1"}, {"ccsq4mod", 2, 3, "m34MOD1"}};
+    } cases[] = {{"octtpsqmod", zu::units::octTp, 0, "m41MOD1"},
+                 {"ptchsq2mod", zu::units::pitch, 1, "m12MOD1"},
+                 {"ccsq4mod", zu::units::cc, 3, "m34MOD1"}};
     for (const auto& c : cases)
     {
         SeqUnitModPanelMain area(modmain.getChildWithName(c.tree), processor.lfoData, c.type, c.index);

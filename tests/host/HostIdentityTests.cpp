@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -176,4 +177,18 @@ TEST(HostCrossCheck, IndependentSynthLoadsAndPlays)
     }
     EXPECT_GT(energy, 0.01);
     host.close();
+}
+
+TEST(HostIdentity, TheSingleSequencerAddsNoHostParameters)
+{
+    auto& host = plugin();
+    ASSERT_NE(host.effect(), nullptr) << host.error();
+    ASSERT_EQ(host.effect()->numParams, 100);
+    for (int i = 0; i < host.effect()->numParams; ++i)
+    {
+        auto prefix = host.paramName(i).substr(0, 4);
+        for (auto& ch : prefix)
+            ch = (char) std::tolower((unsigned char) ch);
+        EXPECT_NE(prefix, "sq1_") << host.paramName(i);
+    }
 }

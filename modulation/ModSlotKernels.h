@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The sample work of the modulation slots in 128-bit vector registers: the
+// phase chains of up to eight slots side by side, one slot's waveform and
+// shaping four samples at a time, and the slides of up to eight slots.
+//
+// The waveforms are the formulas the slots play, not the 128-point display
+// tables: the bell is a polynomial in the phase (within 5e-7 of its two
+// cosines), the S-curve a table of 1024 intervals of its power (within 4e-7);
+// the slide a prefix sum (within 1e-7); every other waveform, the phases and
+// the saturation table are computed with the same float operations as the
+// sample-by-sample form, so they give the same values. Rows are 16-byte aligned and padded to a whole
+// number of vector registers; padding samples are computed and ignored.
+//
+// Audio thread, no allocation; the tables are built by the first call of
+// warmUp(), which the slot hosts make on construction.
+
+#include <array>
+
+namespace zu::lfo::simd
+{
+// Samples (or slots) in a vector register, the longest sub-block rendered,
+// the groups of four samples in it, and the slots side by side.
+constexpr int lanes = 4;
+constexpr int maxSamples = 64;
+constexpr int maxGroups = maxSamples / lanes;
+constexpr int maxLanes = 2 * lanes;
+// A row: one slot's samples of a sub-block, padded.
+constexpr int rowLength = maxSamples + lanes;
+
+// Builds the tables (message thread, once per process).
+void warmUp();
+
+// The phasor renders a sub-block in groups of four samples, each at the
+// phase its previous group ended on plus 1 to 4 increments, then the rest
+// sample by sample. The chain of group phases is serial; it is run for up to
+// eight slots side by side (lane l one slot) and kept, so that each slot's
+// own pass computes its phases four at a time with nothing serial left.
+struct PhaseChains
+{
+    // In: each lane's stored phase, increment and phase offset. Out: base
+    // holds the last phase of the sub-block (without the offset).
+    alignas(16) std::array<float, maxLanes> base{};
+    alignas(16) std::array<float, maxLanes> inc{};
+    alignas(16) std::array<float, maxLanes> offset{};
+    // The phase each group starts from, per group and lane.
+    alignas(16) float groupBase[maxGroups][maxLanes]{};
+    // The phases (with the offset) of the samples after the last whole group.
+    alignas(16) float tail[maxLanes][lanes]{};
+};
+// Unused lanes hold 0.
+void runPhaseChains(PhaseChains& chains, int lanesUsed, int n) noexcept;
+
+// What one slot renders over a sub-block of n samples: values from its
+// phases (lane of chains) and waveform, or from a row; then the shaping
+// (invert, square, saturation, shift), then the finish (minus bias, times
+// level, clipped to [low, high]), written to out.
+struct SlotPass
+{
+    const PhaseChains* chains = nullptr;
+    int lane = 0;
+    // 0..7; fromRow: the values of row instead.
+    int wave = 0;
+    static constexpr int fromRow = -1;
+    const float* row = nullptr;
+    // The square of the plain LFO mode: at most one transition.
+    bool squareOnce = false;
+    // Also keeps the phases (when not null; aligned, padded).
+    float* phases = nullptr;
+
+    bool invert = false;
+    bool square = false;
+    bool saturate = false;
+    float shift = 0.0f; // added unless 0
+
+    bool finish = false;
+    float bias = 0.0f;
+    float level = 1.0f; // multiplied unless 1
+    float low = 0.0f;
+    float high = 1.0f;
+
+    // Exactly n samples are written (any alignment) when finishing; a row
+    // (aligned, padded) otherwise.
+    float* out = nullptr;
+    int n = 0;
+};
+void renderSlot(const SlotPass& pass) noexcept;
+
+// The waveform w (0..7) of each phase, as the slots evaluate their formulas
+// sample by sample: the square is 1 from phase 0.5 on. n is rounded up to a
+// multiple of four.
+void renderWaveform(int w, const float* phase, float* out, int n) noexcept;
+
+// The slide of up to eight slots, in place on rows[l]: each sample
+// y += (x - y) * (x > y ? rise : fall), state[l] the last output. With rise
+// equal to fall (as the slots set them) four samples of a slot at a time as
+// a weighted prefix sum (within 1e-7 of the sample-by-sample form), else the
+// slots side by side, sample by sample.
+// Unused lanes hold a coefficient of a used one and a spare row.
+struct SlideLanes
+{
+    alignas(16) std::array<float, maxLanes> state{};
+    alignas(16) std::array<float, maxLanes> rise{};
+    alignas(16) std::array<float, maxLanes> fall{};
+    std::array<float*, maxLanes> rows{};
+};
+void runSlides(SlideLanes& s, int lanesUsed, int n) noexcept;
+
+// Sample-by-sample forms of the vector kernels, for single values.
+float waveformValue(int w, float phase) noexcept;
+float saturationValue(float y) noexcept;
+} // namespace zu::lfo::simd

@@ -1,0 +1,469 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ModSlotRenderer.h"
+
+#include "MirabelGlobalData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace zu::lfo;
+
+namespace
+{
+constexpr int firstSubBlockLength = 32;
+constexpr int subBlockLength = 64;
+constexpr float infinity = std::numeric_limits<float>::infinity();
+} // namespace
+
+ModSlotRenderer::ModSlotRenderer()
+{
+    simd::warmUp();
+    for (auto& cache : caches)
+        for (auto& depths : cache.depth)
+            depths.fill(std::numeric_limits<float>::quiet_NaN());
+}
+
+//==============================================================================
+// Knobs and rate
+
+template <typename T>
+void ModSlotRenderer::readKnob(int j, KnobIndex index, const ZuDataModelBase::MyParam<T>& param, float fallback,
+                               int blockChannels) noexcept
+{
+    auto& knob = settings[(size_t) j].knobs[(size_t) index];
+    knob.value = finiteOr((float) param.value, fallback);
+    knob.active = param.modActive;
+    knob.readsSlots = false;
+    if (!knob.active)
+        return;
+    auto& cache = caches[(size_t) j];
+    for (size_t k = 0; k < 2; ++k)
+    {
+        // A source that names no channel of the block, or a depth of 0 or
+        // not a number, adds nothing.
+        const int source = param.modSource[k];
+        const float depth = param.modDepth[k];
+        knob.channel[k] = -1;
+        if (source <= 0 || source > blockChannels || depth == 0.0f || !std::isfinite(depth))
+            continue;
+        knob.channel[k] = source - 1;
+        knob.readsSlots = knob.readsSlots || source <= numSlots;
+        if (depth != cache.depth[(size_t) index][k])
+        {
+            cache.depth[(size_t) index][k] = depth;
+            cache.curve[(size_t) index][k] = scurve->calcModDep(depth);
+        }
+        knob.curve[k] = cache.curve[(size_t) index][k];
+    }
+}
+
+float ModSlotRenderer::modulation(const KnobSpec& knob) const noexcept
+{
+    float m = 0.0f;
+    for (size_t k = 0; k < 2; ++k)
+    {
+        if (knob.channel[k] < 0)
+            continue;
+        const float sample = whole.getChannelPointer((size_t) knob.channel[k])[readPos];
+        if (std::isfinite(sample))
+            m += knob.curve[k] * sample;
+    }
+    return juce::jlimit(-knobModLimit, knobModLimit, m);
+}
+
+float ModSlotRenderer::knobValue(const KnobSpec& knob) const noexcept
+{
+    if (!knob.active)
+        return knob.value;
+    return juce::jlimit(knobFloor, knobCeiling, knob.value + modulation(knob));
+}
+
+float ModSlotRenderer::knobValue(int j, KnobIndex index, float fixed) const noexcept
+{
+    const auto& knob = settings[(size_t) j].knobs[(size_t) index];
+    return knob.readsSlots ? knobValue(knob) : fixed;
+}
+
+float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
+{
+    const auto& s = settings[(size_t) j];
+    const auto& knob = s.knobs[rateKnob];
+    auto& cache = caches[(size_t) j];
+    if (!s.synced)
+    {
+        const float value = knobValue(knob);
+        if (value != cache.freeKnob)
+        {
+            cache.freeKnob = value;
+            cache.freeRate = freeRateHz(e.freeRateCurve, value);
+        }
+        return cache.freeRate;
+    }
+
+    // A synced slot with a modulated rate runs freely; without, it is
+    // locked to the host position.
+    e.resyncEachBlock = !knob.active;
+    int division = s.division;
+    if (knob.active)
+    {
+        const int step = zu::toIntSaturating(std::round(13.0 * (double) modulation(knob)));
+        division = juce::jlimit(0, numSyncedDivisions - 1, juce::jlimit(-1000, 1000, division) + step);
+    }
+    const float tempo = e.phasor.getBpm();
+    if (division != cache.division || s.clockType != cache.clockType || tempo != cache.bpm)
+    {
+        cache.division = division;
+        cache.clockType = s.clockType;
+        cache.bpm = tempo;
+        cache.syncedRate = std::abs(ZuKolt_ModEngineBase::getSyncedRateHz(division, s.clockType, tempo));
+    }
+    return cache.syncedRate;
+}
+
+void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
+                                   int blockChannels) noexcept
+{
+    auto& s = settings[(size_t) j];
+    const int engn = rec.engn;
+    s.mode = engn == LfoSahEngine2::lfoMode || engn == LfoSahEngine2::probabilityMode
+                 ? engn
+                 : (int) LfoSahEngine2::sampleHoldMode;
+    s.waveform = juce::jlimit(0, LfoData::numWaveforms - 1, (int) rec.bwf);
+    s.synced = rec.csync;
+    s.clockType = juce::jmax((int) rec.clktyp, 0);
+    s.division = rec.ksr.value;
+    s.bipolar = rec.bbi;
+    s.invert = rec.bphi;
+    s.squared = rec.bexp;
+    s.saturated = rec.bsat;
+    if (s.synced)
+        readKnob(j, rateKnob, rec.ksr, (float) defaultSyncedRate, blockChannels);
+    else
+        readKnob(j, rateKnob, rec.kfr, defaultFreeRate, blockChannels);
+    readKnob(j, phaseKnob, rec.kph, defaultPhase, blockChannels);
+    readKnob(j, offsetKnob, rec.kos, defaultOffset, blockChannels);
+    readKnob(j, smoothingKnob, rec.ksm, defaultSmoothing, blockChannels);
+    readKnob(j, levelKnob, rec.klv, defaultLevel, blockChannels);
+
+    // The knobs whose lower sources must have played up to the read position
+    // before this slot's sub-block begins.
+    const auto lowerBits = [&](KnobIndex index)
+    {
+        const auto& knob = s.knobs[(size_t) index];
+        unsigned bits = 0;
+        if (knob.readsSlots)
+            for (const int c : knob.channel)
+                if (c >= 0 && c < j && c < channels)
+                    bits |= 1u << c;
+        return bits;
+    };
+    unsigned bits = lowerBits(rateKnob) | lowerBits(smoothingKnob);
+    if (s.mode == LfoSahEngine2::sampleHoldMode)
+        bits |= lowerBits(levelKnob);
+    else
+        bits |= lowerBits(phaseKnob) | lowerBits(offsetKnob);
+    s.lowerSources = bits;
+
+    // What reads no slot holds for the whole block: the macros do not move
+    // within it. The rate's synced state and tempo come first, as the slot
+    // sets them before its rate.
+    s.fixed.kph = knobValue(s.knobs[phaseKnob]);
+    s.fixed.kos = knobValue(s.knobs[offsetKnob]);
+    s.fixed.ksm = knobValue(s.knobs[smoothingKnob]);
+    s.fixed.klv = knobValue(s.knobs[levelKnob]);
+    auto& phasor = e.phasor;
+    phasor.setSyncedState(s.synced ? 1.0f : 0.0f);
+    // The same tempo gives the same samples per beat.
+    if (bpm != phasor.getBpm())
+        phasor.setBpm(bpm);
+    if (!s.knobs[rateKnob].readsSlots)
+        phasor.setFrequency(rateOf(e, j));
+}
+
+//==============================================================================
+// Blocks and runs
+
+void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::SnapData& snap, const SlotFlags& on,
+                             Engines& engines) noexcept
+{
+    n = juce::jmin(n, (int) block.getNumSamples());
+    channels = juce::jlimit(0, numSlots, channels);
+    if (n <= 0 || channels == 0)
+        return;
+    whole = block.getSubBlock(0, (size_t) n);
+    // The sample the knobs read: a sub-block that holds it is cut where a
+    // slot reads a lower slot of its run.
+    readPos = juce::jmin(n - 1, knobReadSample);
+    slotOn = on;
+    bpm = (float) engines[0]->globalData.bpm.load();
+    ppq = engines[0]->globalData.ppq.load();
+
+    // A slot renders as many samples of a sub-block as its prepared size
+    // allows; the slots of a host are prepared alike, else each runs alone.
+    int capacity = -1;
+    bool alike = true;
+    for (int j = 0; j < channels; ++j)
+    {
+        auto& e = *engines[(size_t) j];
+        auto& s = settings[(size_t) j];
+        s.runs = on[(size_t) j] && e.phaseBuffer.capacity() > 0;
+        if (!s.runs)
+            continue;
+        alike = alike && (capacity < 0 || capacity == e.phaseBuffer.capacity());
+        capacity = e.phaseBuffer.capacity();
+        readSettings(e, j, snap[(size_t) j], channels, (int) block.getNumChannels());
+    }
+
+    bool first = true;
+    for (int offset = 0; offset < n;)
+    {
+        const int length = juce::jmin(first ? firstSubBlockLength : subBlockLength, n - offset);
+        const bool holdsReadPos = offset <= readPos && readPos < offset + length;
+        int from = 0;
+        for (int j = 1; j < channels; ++j)
+            if (!alike ||
+                (holdsReadPos && settings[(size_t) j].runs && (settings[(size_t) j].lowerSources >> from) != 0))
+            {
+                renderRun(block, from, j, offset, length, first, snap, engines);
+                from = j;
+            }
+        renderRun(block, from, channels, offset, length, first, snap, engines);
+        offset += length;
+        first = false;
+    }
+}
+
+void ModSlotRenderer::renderRun(ModBlock& block, int from, int to, int offset, int length, bool first,
+                                LfoData::SnapData& snap, Engines& engines) noexcept
+{
+    for (int j = from; j < to; ++j)
+    {
+        plans[(size_t) j].n = 0;
+        if (settings[(size_t) j].runs)
+            beginSlot(*engines[(size_t) j], j, first, length);
+    }
+    runChains(from, to, engines);
+    for (int j = from; j < to; ++j)
+        if (plans[(size_t) j].n > 0)
+            renderBeforeSlide(*engines[(size_t) j], j, snap[(size_t) j]);
+    runSlides(from, to, engines);
+    for (int j = from; j < to; ++j)
+    {
+        float* out = block.getChannelPointer((size_t) j) + offset;
+        if (plans[(size_t) j].n > 0)
+            finishSlot(*engines[(size_t) j], j, snap[(size_t) j], out);
+        else if (!slotOn[(size_t) j])
+            std::fill(out, out + length, 0.0f);
+    }
+}
+
+void ModSlotRenderer::beginSlot(LfoSahEngine2& e, int j, bool first, int length) noexcept
+{
+    const int n = juce::jmin(length, e.phaseBuffer.capacity(), simd::maxSamples);
+    e.drawHoldoff = juce::jmax(e.drawHoldoff - n, 0);
+    e.subBlockEnd = (first ? 0 : e.subBlockEnd) + n;
+
+    const auto& s = settings[(size_t) j];
+    if (s.knobs[rateKnob].readsSlots)
+        e.phasor.setFrequency(rateOf(e, j));
+    if (s.mode == LfoSahEngine2::lfoMode && first && e.resyncEachBlock && ppq >= 0.0)
+        e.syncToHost((float) ppq, s.synced, false);
+
+    auto& plan = plans[(size_t) j];
+    plan.knobs.kph = knobValue(j, phaseKnob, s.fixed.kph);
+    plan.knobs.kos = knobValue(j, offsetKnob, s.fixed.kos);
+    plan.knobs.ksm = knobValue(j, smoothingKnob, s.fixed.ksm);
+    plan.knobs.klv = knobValue(j, levelKnob, s.fixed.klv);
+    e.phasor.setPhaseOffset(plan.knobs.kph);
+    plan.slides = plan.knobs.ksm > 0.0f;
+    plan.n = n;
+}
+
+void ModSlotRenderer::runChains(int from, int to, Engines& engines) noexcept
+{
+    int count = 0;
+    int n = 0;
+    for (int j = from; j < to; ++j)
+    {
+        auto& plan = plans[(size_t) j];
+        if (plan.n <= 0)
+            continue;
+        auto& phasor = engines[(size_t) j]->phasor;
+        n = plan.n;
+        plan.lane = count;
+        chains.inc[(size_t) count] = phasor.beginExternalCall(n);
+        chains.base[(size_t) count] = phasor.getCurPhasePos();
+        chains.offset[(size_t) count] = phasor.getPhaseOffset();
+        ++count;
+    }
+    if (count == 0)
+        return;
+    for (int l = count; l < (count > simd::lanes ? simd::maxLanes : simd::lanes); ++l)
+    {
+        chains.base[(size_t) l] = 0.0f;
+        chains.inc[(size_t) l] = 0.0f;
+        chains.offset[(size_t) l] = 0.0f;
+    }
+    simd::runPhaseChains(chains, count, n);
+    for (int j = from; j < to; ++j)
+        if (plans[(size_t) j].n > 0)
+            engines[(size_t) j]->phasor.setPos(chains.base[(size_t) plans[(size_t) j].lane]);
+}
+
+void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
+{
+    const auto& s = settings[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    pass.invert = s.invert;
+    pass.square = s.squared;
+    pass.saturate = s.saturated;
+    if (2.0f * plan.knobs.kos != 1.0f)
+        pass.shift = 2.0f * plan.knobs.kos - 1.0f;
+}
+
+void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec) noexcept
+{
+    const auto& s = settings[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    float* row = valueRows[j];
+    if (s.mode == LfoSahEngine2::sampleHoldMode)
+    {
+        e.sampleHoldValues(row, rec, plan.knobs, plan.n);
+        return;
+    }
+    // Without a slide, the LFO mode's whole pass runs in finishSlot.
+    if (s.mode == LfoSahEngine2::lfoMode && !plan.slides)
+        return;
+
+    // Passes are filled in place: a copy of one just written would read
+    // its fields back before their stores have landed.
+    simd::SlotPass pass;
+    pass.chains = &chains;
+    pass.lane = plan.lane;
+    pass.squareOnce = true;
+    pass.out = row;
+    pass.n = plan.n;
+    if (s.mode == LfoSahEngine2::lfoMode)
+    {
+        setShaping(pass, j);
+        pass.wave = s.waveform;
+        simd::renderSlot(pass);
+        return;
+    }
+
+    // The probability mode: the playing waveform, then a new one from the
+    // start of a new cycle, then the shaping.
+    pass.wave = e.probWave;
+    pass.phases = phaseRow;
+    simd::renderSlot(pass);
+    e.drawProbabilityWave(phaseRow, row, rec, plan.n,
+                          [this](int next, float inc, float offset, float* tail, int count)
+                          {
+                              for (int i = 0; i < count; ++i)
+                                  spareRow[i] = frac((float) i * inc + offset);
+                              simd::renderWaveform(next, spareRow, spareRow, count);
+                              std::copy(spareRow, spareRow + count, tail);
+                          });
+    if (plan.slides)
+    {
+        simd::SlotPass shaped;
+        setShaping(shaped, j);
+        shaped.wave = simd::SlotPass::fromRow;
+        shaped.row = row;
+        shaped.out = row;
+        shaped.n = plan.n;
+        simd::renderSlot(shaped);
+    }
+}
+
+void ModSlotRenderer::runSlides(int from, int to, Engines& engines) noexcept
+{
+    simd::SlideLanes lanes;
+    std::array<int, simd::maxLanes> slotOf{};
+    int count = 0;
+    int n = 0;
+    for (int j = from; j < to; ++j)
+    {
+        const auto& plan = plans[(size_t) j];
+        if (plan.n <= 0)
+            continue;
+        auto& slide = engines[(size_t) j]->slide;
+        if (!plan.slides)
+        {
+            // Slewing starts from 0 when smoothing is turned on again.
+            slide.setState(0.0f, 0);
+            slide.setState(0.0f, 1);
+            continue;
+        }
+        const float seconds = slideSeconds(plan.knobs.ksm);
+        slide.setSlideUp(seconds);
+        slide.setSlideDown(seconds);
+        lanes.state[(size_t) count] = slide.getState(0);
+        lanes.rise[(size_t) count] = slide.getRiseCoefficient();
+        lanes.fall[(size_t) count] = slide.getFallCoefficient();
+        lanes.rows[(size_t) count] = valueRows[j];
+        slotOf[(size_t) count] = j;
+        n = plan.n;
+        ++count;
+    }
+    if (count == 0)
+        return;
+    for (int l = count; l < simd::maxLanes; ++l)
+    {
+        lanes.state[(size_t) l] = 0.0f;
+        lanes.rise[(size_t) l] = lanes.rise[0];
+        lanes.fall[(size_t) l] = lanes.fall[0];
+        lanes.rows[(size_t) l] = spareRow;
+    }
+    simd::runSlides(lanes, count, n);
+    for (int l = 0; l < count; ++l)
+    {
+        auto& slide = engines[(size_t) slotOf[(size_t) l]]->slide;
+        slide.setState(lanes.state[(size_t) l], 0);
+        slide.flushNearZero();
+    }
+}
+
+void ModSlotRenderer::finishSlot(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec, float* out) noexcept
+{
+    const auto& s = settings[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    simd::SlotPass pass;
+    pass.chains = &chains;
+    pass.lane = plan.lane;
+    pass.n = plan.n;
+    pass.out = out;
+    pass.finish = true;
+    pass.wave = simd::SlotPass::fromRow;
+    pass.row = valueRows[j];
+    if (s.mode == LfoSahEngine2::sampleHoldMode)
+    {
+        pass.low = -infinity;
+        pass.high = infinity;
+        simd::renderSlot(pass);
+        e.publishSampleHold(out, rec, plan.n);
+        return;
+    }
+
+    if (!plan.slides)
+    {
+        setShaping(pass, j);
+        if (s.mode == LfoSahEngine2::lfoMode)
+        {
+            pass.wave = s.waveform;
+            pass.squareOnce = true;
+        }
+    }
+    // The level reads its sources now, in slot order: lower slots of this
+    // run have written their channels, higher ones not yet.
+    pass.level = knobValue(j, levelKnob, s.fixed.klv);
+    if (s.bipolar)
+    {
+        pass.bias = 0.5f;
+        pass.low = -0.5f;
+        pass.high = 0.5f;
+    }
+    simd::renderSlot(pass);
+    rec.dispValue = out[0] + (s.bipolar ? 0.5f : 0.0f);
+}

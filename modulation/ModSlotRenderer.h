@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Renders a unit's eight modulation slots the way the slot host would by
+// running each slot's own processBlock, sub-block by sub-block and slot by
+// slot, but at a fraction of the cost:
+// - what a slot takes from its record, the rate and every knob that reads
+//   no slot channel are worked out once per block;
+// - each sub-block runs the serial part of the slots' phasors (one phase per
+//   group of four samples) side by side in vector registers;
+// - then each slot computes its phases, waveform, shaping and finish in one
+//   pass, four samples at a time, with no branch per sample on the waveform;
+// - the slides of the smoothing slots run side by side again.
+//
+// The slots' knobs read the modulation block at one sample, as it stands when
+// the slot's sub-block begins: a slot whose rate, phase, offset or smoothing,
+// or in the sample-and-hold mode level, reads a lower slot's channel needs
+// that slot's output at the read position first, so a sub-block holding the
+// read position is cut into runs of slots that do not read each other that
+// way. A level of the other modes is applied after the slide, in slot order,
+// so it never cuts a run.
+//
+// Audio thread; no allocation, no lock. The state is the slots' own
+// (LfoSahEngine2): either renderer may follow the other.
+
+#include "LfoSahEngine2.h"
+#include "ModSlotKernels.h"
+
+#include <array>
+#include <memory>
+
+class ModSlotRenderer
+{
+public:
+    using ModBlock = juce::dsp::AudioBlock<float>;
+    static constexpr int numSlots = LfoData::numSlots;
+    using Engines = std::array<std::unique_ptr<LfoSahEngine2>, numSlots>;
+    using SlotFlags = std::array<bool, numSlots>;
+
+    ModSlotRenderer();
+
+    // Fills channels 0 to channels - 1 of block over n samples (sub-blocks
+    // of 32, then 64) as the slots' own processBlock would: slot j of the
+    // records in snap when on[j], 0.0 otherwise.
+    void render(ModBlock& block, int n, int channels, LfoData::SnapData& snap, const SlotFlags& on,
+                Engines& engines) noexcept;
+
+private:
+    using Knobs = zu::lfo::Knobs;
+
+    // A knob for a block: its value (a number), whether its sources count,
+    // and for each source the channel it reads (-1: none) with its depth after
+    // the depth curve.
+    struct KnobSpec
+    {
+        float value = 0.0f;
+        bool active = false;
+        // A source among the slots' channels: the value moves within the block.
+        bool readsSlots = false;
+        std::array<int, 2> channel{-1, -1};
+        std::array<float, 2> curve{};
+    };
+
+    enum KnobIndex
+    {
+        rateKnob,
+        phaseKnob,
+        offsetKnob,
+        smoothingKnob,
+        levelKnob,
+        numKnobs
+    };
+
+    // What a slot takes from its record for a whole block.
+    struct Settings
+    {
+        bool runs = false; // on, and prepared
+        int mode = 0;
+        int waveform = 0;
+        bool synced = false;
+        int clockType = 0;
+        int division = 0; // the synced rate's stored division
+        bool bipolar = false;
+        bool invert = false;
+        bool squared = false;
+        bool saturated = false;
+        std::array<KnobSpec, numKnobs> knobs{};
+        // The knobs' values for the block when they read no slot.
+        Knobs fixed;
+        float rate = 0.0f;
+        // Channels below the slot's own whose values its rate, phase, offset,
+        // smoothing (and sample-and-hold level) read, one bit each.
+        unsigned lowerSources = 0;
+    };
+
+    // What the slot computed last from values that seldom change: the depth
+    // curve of each source's depth, the rate of a synced division and of a
+    // free rate knob value.
+    struct Cache
+    {
+        std::array<std::array<float, 2>, numKnobs> depth{};
+        std::array<std::array<float, 2>, numKnobs> curve{};
+        int division = -1;
+        int clockType = -1;
+        float bpm = -1.0f;
+        float syncedRate = 0.0f;
+        float freeKnob = -1.0f;
+        float freeRate = 0.0f;
+    };
+
+    // One slot in one sub-block.
+    struct Plan
+    {
+        int n = 0; // samples rendered, 0: the slot does nothing
+        Knobs knobs;
+        bool slides = false;
+        int lane = 0; // in the phase chains
+    };
+
+    void readSettings(LfoSahEngine2& engine, int j, const LfoData::ModUnitData& rec, int channels,
+                      int blockChannels) noexcept;
+    template <typename T>
+    void readKnob(int j, KnobIndex index, const ZuDataModelBase::MyParam<T>& param, float fallback,
+                  int blockChannels) noexcept;
+    float modulation(const KnobSpec& knob) const noexcept;
+    float knobValue(const KnobSpec& knob) const noexcept;
+    float knobValue(int j, KnobIndex index, float fixed) const noexcept;
+    float rateOf(LfoSahEngine2& engine, int j) noexcept;
+    void renderRun(ModBlock& block, int from, int to, int offset, int length, bool first, LfoData::SnapData& snap,
+                   Engines& engines) noexcept;
+    void beginSlot(LfoSahEngine2& engine, int j, bool first, int length) noexcept;
+    void runChains(int from, int to, Engines& engines) noexcept;
+    void renderBeforeSlide(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec) noexcept;
+    void runSlides(int from, int to, Engines& engines) noexcept;
+    void finishSlot(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec, float* out) noexcept;
+    void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
+
+    ScurveShared scurve;
+    std::array<Settings, numSlots> settings{};
+    std::array<Cache, numSlots> caches{};
+    std::array<Plan, numSlots> plans{};
+    SlotFlags slotOn{};
+    // The block being rendered: where the knobs read, the transport.
+    ModBlock whole;
+    int readPos = 0;
+    float bpm = 120.0f;
+    double ppq = 0.0;
+    zu::lfo::simd::PhaseChains chains;
+    alignas(16) float phaseRow[zu::lfo::simd::rowLength]{};
+    alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
+    alignas(16) float spareRow[zu::lfo::simd::rowLength]{};
+};

@@ -1,0 +1,277 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The fast renderer of a unit's slots against the slots' own sample-by-sample
+// processBlock: every waveform in every engine mode, free and synced, with
+// macros moving rate and level and slots reading each other, block by block.
+#include "ModEngineHandler2.h"
+#include "ModSlotKernels.h"
+
+#include "LfoData.h"
+#include "MirabelGlobalData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int maxBlock = 512;
+constexpr int macroChannel = 8;
+
+// One slot host per renderer, each with its own records (the probability
+// mode lowers the weights flag of the record it reads), the same transport.
+struct Side
+{
+    explicit Side(bool reference, MirabelGlobalData& global) : host(global, lfo, 0)
+    {
+        host.setReferenceRendering(reference);
+        host.prepare({sampleRate, (juce::uint32) maxBlock, 1});
+        for (int j = 0; j < 8; ++j)
+            host.getSlotEngine(j).seedRandom(500 + j);
+        buffer.clear();
+    }
+
+    LfoData::ModUnitData& slot(int j) { return lfo.unitSnaps[0][0][(size_t) j]; }
+
+    LfoData lfo;
+    ModEngineHandler2 host;
+    juce::AudioBuffer<float> buffer{16, maxBlock};
+};
+
+template <typename T> void setSource(ZuDataModelBase::MyParam<T>& param, int k, int source, float depth)
+{
+    param.modSource[k] = source;
+    param.modDepth[k] = depth;
+    param.updateModActive();
+}
+
+// The slots of one engine mode: slot j plays waveform j (or, in the other
+// modes, holds or glides and draws among all eight), each with its own
+// shaping; rate and level follow macros, and some knobs follow lower slots
+// whose output is exact in both renderers (ramp, triangle, sample-and-hold).
+void setUpSlots(LfoData::SnapData& snap, int mode, bool synced)
+{
+    for (int j = 0; j < 8; ++j)
+    {
+        auto& s = snap[(size_t) j];
+        s.pwr = true;
+        s.engn = mode;
+        s.bwf = j;
+        s.bsahm = j % 2;
+        s.csync = synced;
+        s.clktyp = j % 3;
+        s.ksr.value = 9 + j % 4;
+        s.kfr.value = 0.3f + 0.08f * (float) j;
+        s.bbi = j % 3 == 1;
+        s.bphi = j == 2 || j == 6;
+        s.bexp = j == 3 || j == 7;
+        s.bsat = j == 4 || j == 1;
+        s.kph.value = 0.1f * (float) (j % 3);
+        s.kos.value = j == 5 ? 0.6f : 0.5f;
+        s.ksm.value = j % 4 == 0 ? 0.2f : (j == 3 ? 0.05f : 0.0f);
+        s.klv.value = 0.8f;
+        for (size_t w = 0; w < s.prb.size(); ++w)
+            s.prb[w] = 0.2f + 0.1f * (float) ((j + (int) w) % 4);
+        s.weightsChanged = true;
+
+        // Macros move the rate and the level.
+        if (synced)
+            setSource(s.ksr, 0, 9, 0.6f);
+        else
+            setSource(s.kfr, 0, 9, 0.6f);
+        setSource(s.klv, 0, 10, -0.5f);
+    }
+    // A level and an offset reading lower slots, and a phase, a rate and a
+    // smoothing reading slot 1, whose output is exact in both renderers (a
+    // triangle, held or glided values, or waveforms without cosine or power).
+    setSource(snap[3].klv, 1, 2, 0.7f);
+    setSource(snap[6].kos, 0, 5, 0.3f);
+    setSource(snap[4].kph, 0, 2, 0.4f);
+    if (synced)
+        setSource(snap[5].ksr, 1, 2, 0.5f);
+    else
+        setSource(snap[5].kfr, 1, 2, 0.5f);
+    setSource(snap[7].ksm, 0, 2, 0.6f);
+    snap[1].prb[0] = 0.0f;
+    snap[1].prb[3] = 0.0f;
+}
+
+// The macro channels: macro 1 and 2 move with the block count.
+void fillMacros(juce::AudioBuffer<float>& buffer, int block)
+{
+    for (int c = macroChannel; c < 16; ++c)
+    {
+        const float v = c == 8   ? 0.5f + 0.5f * std::sin(0.013f * (float) block)
+                        : c == 9 ? 0.5f + 0.5f * std::cos(0.021f * (float) block)
+                                 : 0.1f * (float) (c - 8);
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), v, maxBlock);
+    }
+}
+
+// Waveforms whose output jumps: the square and the steps.
+bool isStepWave(int w)
+{
+    return w == 5 || w == 6 || w == 7;
+}
+} // namespace
+
+TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
+{
+    // Block sizes that put the knobs' read position in the first, second
+    // and third sub-block, and short and odd ones.
+    const int blockSizes[] = {64, 512, 100, 37, 20, 97, 256, 35, 1, 3};
+    for (const int mode : {0, 1, 2})
+        for (const bool synced : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (synced ? " synced" : " free"));
+            MirabelGlobalData global;
+            global.bpm = 132.0;
+            global.ppq = 0.0;
+            Side reference(true, global);
+            Side fast(false, global);
+            setUpSlots(reference.lfo.unitSnaps[0][0], mode, synced);
+            setUpSlots(fast.lfo.unitSnaps[0][0], mode, synced);
+
+            float largest = 0.0f;
+            int samples = 0;
+            std::array<int, 8> switches{};
+            for (int b = 0; samples < 3 * (int) sampleRate; ++b)
+            {
+                const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+                fillMacros(reference.buffer, b);
+                fillMacros(fast.buffer, b);
+                if (b == 700)
+                {
+                    // The host jumps back and the unit asks for a resync.
+                    global.ppq = 3.25;
+                    reference.host.setResyncRequest();
+                    fast.host.setResyncRequest();
+                }
+                juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+                reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+                fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+                global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
+
+                for (int j = 0; j < 8; ++j)
+                {
+                    const float* x = reference.buffer.getReadPointer(j);
+                    const float* y = fast.buffer.getReadPointer(j);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const float d = std::abs(x[i] - y[i]);
+                        largest = std::max(largest, d);
+                        ASSERT_LE(d, 1.0e-5f)
+                            << "slot " << j << " block " << b << " sample " << i << ": " << x[i] << " vs " << y[i];
+                        if (mode == 0 && isStepWave(j) && i > 0)
+                        {
+                            ASSERT_EQ(x[i] != x[i - 1], y[i] != y[i - 1]) << "slot " << j << " block " << b << ":" << i;
+                            switches[(size_t) j] += x[i] != x[i - 1] ? 1 : 0;
+                        }
+                    }
+                    ASSERT_NEAR(reference.lfo.lastOutputs[0][(size_t) j].load(),
+                                fast.lfo.lastOutputs[0][(size_t) j].load(), 1.0e-5f);
+                    const auto& rs = reference.slot(j);
+                    const auto& fs = fast.slot(j);
+                    ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), 1.0e-5f) << j;
+                    ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), 1.0e-5f) << j;
+                    ASSERT_EQ(rs.dispWaveIndex.load(), fs.dispWaveIndex.load()) << j;
+                }
+                samples += n;
+            }
+            for (int j = 0; j < 8; ++j)
+            {
+                const auto& p = reference.host.getSlotEngine(j).getPhasor();
+                const auto& q = fast.host.getSlotEngine(j).getPhasor();
+                EXPECT_EQ(p.getCurPhasePos(), q.getCurPhasePos()) << j;
+                EXPECT_EQ(p.getCurrentFrequency(), q.getCurrentFrequency()) << j;
+            }
+            if (mode == 0)
+            {
+                for (const int w : {5, 6, 7})
+                    EXPECT_GT(switches[(size_t) w], 10) << w;
+            }
+            RecordProperty("largest difference", std::to_string(largest));
+        }
+}
+
+TEST(ModSlotRendering, SlotsOffAndSnapshotsChangingMidRun)
+{
+    MirabelGlobalData global;
+    global.bpm = 120.0;
+    Side reference(true, global);
+    Side fast(false, global);
+    for (auto* side : {&reference, &fast})
+    {
+        setUpSlots(side->lfo.unitSnaps[0][0], 2, true);
+        for (int j = 0; j < 8; ++j)
+            side->slot(j).engn = j % 3;
+    }
+    for (int b = 0; b < 600; ++b)
+    {
+        if (b % 50 == 25)
+            for (auto* side : {&reference, &fast})
+            {
+                // Slots go off and on, change mode and waveform.
+                auto& s = side->slot((b / 50) % 8);
+                s.pwr = !s.pwr.load();
+                side->slot((b / 50 + 3) % 8).engn = (b / 50) % 3;
+                side->slot((b / 50 + 5) % 8).bwf = (b / 50) % 8;
+            }
+        fillMacros(reference.buffer, b);
+        fillMacros(fast.buffer, b);
+        const int n = b % 3 == 0 ? 512 : 64;
+        juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+        reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+        fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+        global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
+        for (int j = 0; j < 16; ++j)
+            for (int i = 0; i < n; ++i)
+                ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
+                    << j << " block " << b << ":" << i;
+    }
+}
+
+//==============================================================================
+// The vector kernels
+
+TEST(ModSlotKernels, WaveformsFollowTheirFormulas)
+{
+    for (int w = 0; w < 8; ++w)
+    {
+        float largest = 0.0f;
+        for (int i = 0; i < 200000; i += 4)
+        {
+            alignas(16) float phase[4];
+            alignas(16) float out[4];
+            for (int k = 0; k < 4; ++k)
+                phase[k] = (float) (i + k) / 200000.0f;
+            zu::lfo::simd::renderWaveform(w, phase, out, 4);
+            for (int k = 0; k < 4; ++k)
+            {
+                const float expected = zuWavetableHandler::directValue(w, phase[k]);
+                largest = std::max(largest, std::abs(out[k] - expected));
+                if (w != 0 && w != 3)
+                {
+                    ASSERT_EQ(out[k], expected) << w << " at " << phase[k];
+                }
+            }
+        }
+        EXPECT_LE(largest, 1.0e-6f) << w;
+    }
+    // The bell's ends and middle, the S-curve's halves meeting.
+    EXPECT_NEAR(zu::lfo::simd::waveformValue(0, 0.0f), 0.0f, 1.0e-7f);
+    EXPECT_NEAR(zu::lfo::simd::waveformValue(0, 0.5f), 1.0f, 1.0e-6f);
+    EXPECT_NEAR(zu::lfo::simd::waveformValue(3, 0.5f), 0.5f, 1.0e-6f);
+}
+
+TEST(ModSlotKernels, SaturationReadsTheSlotsTable)
+{
+    const auto& table = zu::lfo::SharedCurves::get().satCurve;
+    for (int i = -30000; i <= 30000; ++i)
+    {
+        const float y = (float) i / 20000.0f;
+        ASSERT_EQ(zu::lfo::simd::saturationValue(y), table.processSample(y)) << y;
+    }
+}
