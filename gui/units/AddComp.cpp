@@ -90,7 +90,7 @@ void AddComp::updateDrawable()
         drawing.addAndMakeVisible(outline);
     }
     icon.setPath(iconPath);
-    icon.setFill(theme->entry(2, 0).brighter(0.7f));
+    icon.setFill(theme->entry(ThemeEntry::unitAreaBgColor, 0).brighter(0.7f));
     drawing.addAndMakeVisible(icon);
     repaint();
 }
@@ -168,7 +168,7 @@ AddMenuContent::AddMenuContent(AddComp& slot, const std::array<bool, 15>& presen
         props.set("fontsize", (double) 0.55f);
         props.set("fontface", "SemiBold");
         props.set("corner", 1.0);
-        props.set("bgcolor", colorTheme->entry(52, 0).toString());
+        props.set("bgcolor", colorTheme->entry(ThemeEntry::addMenuBgColor, 0).toString());
         props.set("outlinecolor", c.toString());
         button.setColour(juce::TextButton::buttonOnColourId, c.darker(0.9f));
         button.setColour(juce::TextButton::buttonColourId, c.darker(0.2f));

@@ -5,6 +5,7 @@
 #include "ZuUnitKindColours.h"
 #include "ZuUnitLayout.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -19,7 +20,7 @@ const juce::Colour labelText{0xffcccccc};
 
 CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner) : panel(owner)
 {
-    unitBgColour = entry(2);
+    unitBgColour = entry(ThemeEntry::unitAreaBgColor);
 
     addAndMakeVisible(channelBox);
     channelBox.setCenterPanelFlag();
@@ -28,34 +29,35 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
         setUpLabel(*label);
     valueLabel.setLookAndFeel(&valLabelLook.get());
     valueLabel.setText("0", juce::dontSendNotification);
-    valueLabel.setColour(juce::Label::backgroundColourId, theme->entry(50, 0).withAlpha(0.2f));
-    valueLabel.setColour(juce::Label::textColourId, theme->entry(50, 0).brighter(0.1f));
-    valueLabel.getProperties().set("fontsize", 0.75);
+    valueLabel.setColour(juce::Label::backgroundColourId, theme->entry(ThemeEntry::ccRackUnitColor, 0).withAlpha(0.2f));
+    valueLabel.setColour(juce::Label::textColourId, theme->entry(ThemeEntry::ccRackUnitColor, 0).brighter(0.1f));
+    ZuStyle::set(valueLabel, ZuStyle::fontsize, 0.75);
     valueLabel.setInterceptsMouseClicks(false, true);
     valueLabel.onTextChange = [this] { valueEntered(); };
     nameLabel.setText(defaultName, juce::dontSendNotification);
-    nameLabel.setColour(juce::Label::textColourId, theme->entry(50, 0));
-    nameLabel.getProperties().set("fontsize", 0.7);
+    nameLabel.setColour(juce::Label::textColourId, theme->entry(ThemeEntry::ccRackUnitColor, 0));
+    ZuStyle::set(nameLabel, ZuStyle::fontsize, 0.7);
     ccLabel.setText("CC", juce::dontSendNotification);
     ccLabel.setEditable(false, false, false);
-    ccLabel.getProperties().set("fontsize", 0.7);
+    ZuStyle::set(ccLabel, ZuStyle::fontsize, 0.7);
 
     addAndMakeVisible(knob);
     auto& main = knob.mainKnob;
     main.setName("Val");
-    knob.setBgColor(entry(2));
+    knob.setBgColor(entry(ThemeEntry::unitAreaBgColor));
     knob.setTextColor(juce::Colour(0xffa0a0a0));
-    main.setColour(juce::Slider::thumbColourId, entry(48).brighter(0.5f));
+    main.setColour(juce::Slider::thumbColourId, entry(ThemeEntry::paramUnitColor).brighter(0.5f));
     for (int k = 0; k < knob.numSlots; ++k)
-        knob.slots[(size_t) k].setOutlineColor(entry(35));
+        knob.slots[(size_t) k].setOutlineColor(entry(ThemeEntry::unitModKnobColor));
     main.setTooltip("Sets the knob value");
     knob.modKnobRatio = 0.25f;
     knob.layoutMode = 1;
     knob.resized();
     main.setLookAndFeel(&knobLook.get());
-    main.setColour(juce::Slider::rotarySliderOutlineColourId, theme->entry(48, 0).withAlpha(0.5f));
-    main.getProperties().set("fontface", "SemiBold");
-    main.getProperties().set("fontsize", 1.7);
+    main.setColour(juce::Slider::rotarySliderOutlineColourId,
+                   theme->entry(ThemeEntry::paramUnitColor, 0).withAlpha(0.5f));
+    ZuStyle::set(main, ZuStyle::fontface, "SemiBold");
+    ZuStyle::set(main, ZuStyle::fontsize, 1.7);
     setVelocityMode(main);
 
     addAndMakeVisible(powerButton);
@@ -63,19 +65,19 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
     powerButton.setLookAndFeel(&toggleLook.get());
     powerButton.setClickingTogglesState(true);
     powerButton.setTooltip("Toggles the knob on/off");
-    powerButton.getProperties().set("fontsize", 0.9);
-    powerButton.getProperties().set("bgcolor", entry(2).toString());
-    powerButton.getProperties().set("outlinecolor", entry(23).toString());
-    powerButton.setColour(juce::TextButton::buttonOnColourId, entry(50));
-    powerButton.setColour(juce::TextButton::buttonColourId, entry(2));
-    powerButton.setColour(juce::TextButton::textColourOffId, entry(22));
-    powerButton.setColour(juce::TextButton::textColourOnId, entry(21));
+    ZuStyle::set(powerButton, ZuStyle::fontsize, 0.9);
+    ZuStyle::set(powerButton, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
+    ZuStyle::set(powerButton, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor));
+    powerButton.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::ccRackUnitColor));
+    powerButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitAreaBgColor));
+    powerButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::stepButtonTextOffColor));
+    powerButton.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
 
     setUpBox(ccBox);
     ccBox.setName({});
     ccBox.setLookAndFeel(&ccBoxLook.get());
     ccBox.setTooltip("Sets the target CC number");
-    ccBox.getProperties().set("fontsize", 0.75);
+    ZuStyle::set(ccBox, ZuStyle::fontsize, 0.75);
     ccBox.textFromValueFunction = [](double v) { return CcBox::valueText(v); };
 
     const std::array<std::tuple<juce::Slider*, const char*, const char*>, 2> rangeBoxes{
@@ -89,8 +91,8 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
         slider->setTooltip(tip);
         slider->setLookAndFeel(&numbBoxLook.get());
         slider->setRange(0.0, 1.0, 0.0);
-        slider->getProperties().set("barflag", 0);
-        slider->getProperties().set("fontsize", 0.7);
+        ZuStyle::set(*slider, ZuStyle::barflag, 0);
+        ZuStyle::set(*slider, ZuStyle::fontsize, 0.7);
         slider->textFromValueFunction = [](double v) { return juce::String(zu::toIntSaturating(v)); };
         // Any change of the range, wherever it came from.
         slider->getValueObject().addListener(this);
@@ -101,7 +103,7 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
     dragBox.setName({});
     dragBox.setTooltip({});
     dragBox.setLookAndFeel(&transpLook.get());
-    dragBox.getProperties().set("fontsize", 0.9);
+    ZuStyle::set(dragBox, ZuStyle::fontsize, 0.9);
     dragBox.setColour(juce::Slider::backgroundColourId, juce::Colours::transparentBlack);
     dragBox.toBack();
 }
@@ -132,12 +134,12 @@ void CenterCcRack_StepUnit::setUpLabel(juce::Label& label)
     label.setLookAndFeel(&labelLook.get());
     label.setJustificationType(juce::Justification::centred);
     label.setEditable(true, false, false);
-    label.getProperties().set("bgcolor", unitBgColour.toString());
+    ZuStyle::set(label, ZuStyle::bgcolor, unitBgColour);
     label.setColour(juce::Label::backgroundColourId, unitBgColour);
     label.setColour(juce::Label::textColourId, labelText);
     label.setColour(juce::Label::backgroundWhenEditingColourId, juce::Colour(0xff000000));
-    label.getProperties().set("fontsize", 0.8);
-    label.getProperties().set("fontface", "SemiBold");
+    ZuStyle::set(label, ZuStyle::fontsize, 0.8);
+    ZuStyle::set(label, ZuStyle::fontface, "SemiBold");
 }
 
 void CenterCcRack_StepUnit::setUpBox(juce::Slider& slider)
@@ -146,11 +148,11 @@ void CenterCcRack_StepUnit::setUpBox(juce::Slider& slider)
     setVelocityMode(slider);
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
-    slider.setColour(juce::Slider::backgroundColourId, entry(2));
-    slider.setColour(juce::Slider::textBoxBackgroundColourId, entry(2));
-    slider.setColour(juce::Slider::textBoxTextColourId, entry(38));
-    slider.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.2f));
-    slider.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    slider.setColour(juce::Slider::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    slider.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    slider.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+    slider.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.2f));
+    slider.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
 }
 
 void CenterCcRack_StepUnit::setStepIndex(int index)
@@ -271,36 +273,36 @@ void CenterCcRack_StepUnit::applyKnobPower()
 void CenterCcRack_StepUnit::setSkinMode(int skin)
 {
     skinIndex = skin;
-    unitBgColour = entry(31);
+    unitBgColour = entry(ThemeEntry::unitBgColor);
     channelBox.setSkinMode(skin);
     if (const auto fromSettings = settingsColourOfKind(*this, zu::units::ccRack))
         accentColour = *fromSettings;
 
     knob.setBgColor(unitBgColour);
     auto& main = knob.mainKnob;
-    main.setColour(juce::Slider::thumbColourId, entry(33));
+    main.setColour(juce::Slider::thumbColourId, entry(ThemeEntry::stepKnobThumbColor));
     for (int k = 0; k < knob.numSlots; ++k)
-        knob.slots[(size_t) k].setOutlineColor(entry(35));
+        knob.slots[(size_t) k].setOutlineColor(entry(ThemeEntry::unitModKnobColor));
     main.setColour(juce::Slider::rotarySliderOutlineColourId, accentColour.withAlpha(0.5f));
-    main.setColour(juce::Slider::textBoxBackgroundColourId, entry(34));
+    main.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::stepBoxBgColor));
     main.setColour(juce::Slider::rotarySliderFillColourId, juce::Colour(0xffeaeae1));
 
     for (auto* slider : {&minBox, &maxBox})
     {
-        slider->setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
-        slider->setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+        slider->setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
+        slider->setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     }
-    ccBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
+    ccBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
 
-    powerButton.getProperties().set("outlinecolor", entry(23).toString());
+    ZuStyle::set(powerButton, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor));
     powerButton.setColour(juce::TextButton::buttonOnColourId, accentColour);
-    powerButton.setColour(juce::TextButton::buttonColourId, entry(39));
+    powerButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitBoxBgColor));
 
     nameLabel.setColour(juce::Label::textColourId, accentColour.brighter(0.3f));
     nameLabel.setColour(juce::Label::backgroundColourId, accentColour.darker(4.5f));
-    nameLabel.getProperties().set("bgcolor", accentColour.darker(4.5f).toString());
+    ZuStyle::set(nameLabel, ZuStyle::bgcolor, accentColour.darker(4.5f));
     ccLabel.setColour(juce::Label::backgroundColourId, unitBgColour);
-    ccLabel.getProperties().set("bgcolor", unitBgColour.toString());
+    ZuStyle::set(ccLabel, ZuStyle::bgcolor, unitBgColour);
     valueLabel.setColour(juce::Label::backgroundColourId, unitBgColour.darker(0.8f));
     valueLabel.setColour(juce::Label::textColourId, accentColour.brighter(0.1f));
     repaint();

@@ -103,7 +103,7 @@ private:
     juce::Colour unitBgColour;
     juce::Colour accentColour{0xffffffff};
 
-    juce::Colour entry(int e) const { return theme->entry(e, skinIndex); }
+    juce::Colour entry(ThemeEntry e) const { return theme->entry(e, skinIndex); }
     void setVelocityMode(juce::Slider& slider) const;
     void setUpLabel(juce::Label& label);
     void setUpBox(juce::Slider& box);

@@ -4,6 +4,7 @@
 #include "ZuUnitLayout.h"
 #include "ZuMirabox_CenterCcSeqPanel.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 using zu::unitlayout::box;
 using zu::unitlayout::T;
@@ -18,9 +19,9 @@ CenterCcSeq_CtrlPanel1::CenterCcSeq_CtrlPanel1(int index, ZuMirabox_CenterCcSeqP
 
     setUpNumberBox(targetCcBox);
     targetCcBox.setLookAndFeel(&ccBoxLook.get());
-    targetCcBox.getProperties().set("fontsize", 0.69);
+    ZuStyle::set(targetCcBox, ZuStyle::fontsize, 0.69);
     targetCcBox.setTooltip("Sets the target CC number");
-    targetCcBox.setColour(juce::Slider::backgroundColourId, entry(2));
+    targetCcBox.setColour(juce::Slider::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
     targetCcBox.textFromValueFunction = [](double v) { return CcBox::valueText(v); };
 
     const std::pair<juce::Slider*, const char*> rangeBoxes[] = {{&outMinSlider, "Min"}, {&outMaxSlider, "Max"}};
@@ -29,9 +30,9 @@ CenterCcSeq_CtrlPanel1::CenterCcSeq_CtrlPanel1(int index, ZuMirabox_CenterCcSeqP
         setUpNumberBox(*slider);
         slider->setLookAndFeel(&rangeBoxLook.get());
         slider->setName(name);
-        slider->getProperties().set("barflag", 0);
-        slider->getProperties().set("fontsize", 0.6);
-        slider->setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.2f));
+        ZuStyle::set(*slider, ZuStyle::barflag, 0);
+        ZuStyle::set(*slider, ZuStyle::fontsize, 0.6);
+        slider->setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.2f));
         slider->setRange(0.0, 1.0, 0.0);
         slider->textFromValueFunction = [](double v) { return wholeText(v); };
         // Any change of the range, a snapshot switch or a load included.
@@ -101,15 +102,15 @@ void CenterCcSeq_CtrlPanel1::getOutMinMax(std::pair<double, double>& range) cons
 void CenterCcSeq_CtrlPanel1::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     channelPanel.setSkinMode(skin);
     for (auto* label : {&ccLabel, &rangeLabel})
-        label->getProperties().set("bgcolor", baseColor.toString());
+        ZuStyle::set(*label, ZuStyle::bgcolor, baseColor);
     recolourCommonWidgets();
     for (auto* slider : {(juce::Slider*) &outMinSlider, (juce::Slider*) &outMaxSlider, (juce::Slider*) &targetCcBox})
     {
-        slider->setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
-        slider->setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+        slider->setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
+        slider->setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     }
     repaint();
 }

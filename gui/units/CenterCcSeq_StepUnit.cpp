@@ -9,7 +9,8 @@ using zu::unitlayout::box;
 using zu::unitlayout::T;
 
 CenterCcSeq_StepUnit::CenterCcSeq_StepUnit()
-    : CenterSeq_StepUnitBase({zu::units::cc, 49, "Val", "Sets the step value", 1.05, "SemiBold", "P", 0.94})
+    : CenterSeq_StepUnitBase(
+          {zu::units::cc, ThemeEntry::ccUnitColor, "Val", "Sets the step value", 1.05, "SemiBold", "P", 0.94})
 {
 }
 

@@ -6,21 +6,22 @@
 #include "ZuUnitKindColours.h"
 #include "ZuUnits.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
-int CenterCtrlPanel_DiceUnit::kindEntryOf(int type)
+ThemeEntry CenterCtrlPanel_DiceUnit::kindEntryOf(int type)
 {
     switch (type)
     {
     case zu::units::param:
-        return 48;
+        return ThemeEntry::paramUnitColor;
     case zu::units::cc:
-        return 49;
+        return ThemeEntry::ccUnitColor;
     case zu::units::octTp:
-        return 51;
+        return ThemeEntry::octTpUnitColor;
     default:
-        return 47;
+        return ThemeEntry::pitchUnitColor;
     }
 }
 
@@ -34,18 +35,18 @@ juce::String percentText(double v)
 
 CenterCtrlPanel_DiceUnit::CenterCtrlPanel_DiceUnit()
 {
-    baseColor = colorTheme->entry(31, skinIndex);
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
+    baseColor = colorTheme->entry(ThemeEntry::unitBgColor, skinIndex);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
 
     addAndMakeVisible(diceButton);
     diceButton.setButtonText("dice");
     diceButton.setLookAndFeel(&diceLook.get());
     diceButton.setTooltip("Left click: Randomizes target step values, Right click: Initializes target step values");
-    diceButton.getProperties().set("fontsize", 1.0);
-    diceButton.getProperties().set("focuscolor", juce::Colour(0xffc0c0c0).toString());
+    ZuStyle::set(diceButton, ZuStyle::fontsize, 1.0);
+    ZuStyle::set(diceButton, ZuStyle::focuscolor, juce::Colour(0xffc0c0c0));
     diceButton.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffc0c0c0));
     diceButton.setColour(juce::TextButton::buttonColourId, baseColor);
-    diceButton.setColour(juce::TextButton::textColourOffId, entry(40));
+    diceButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::diceButtonTextOffColor));
     diceButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xffc0c0c0));
     diceButton.onClick = [this] { diceClicked(); };
 
@@ -56,15 +57,15 @@ CenterCtrlPanel_DiceUnit::CenterCtrlPanel_DiceUnit()
     rangeKnob.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     rangeKnob.setRotaryParameters(juce::MathConstants<float>::pi * 1.3f, juce::MathConstants<float>::pi * 2.7f, true);
     rangeKnob.setRange(0.0, 1.0, 0.0);
-    rangeKnob.setVelocityModeParameters(1.0, 1, colorTheme->dragValue(0), true,
+    rangeKnob.setVelocityModeParameters(1.0, 1, colorTheme->dragValue(ThemeDrag::velocityOffset), true,
                                         juce::ModifierKeys::ctrlAltCommandModifiers);
     rangeKnob.setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0x50ffffff));
     rangeKnob.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    rangeKnob.getProperties().set("barflag", 1);
-    rangeKnob.getProperties().set("fontsize", 0.72);
-    rangeKnob.getProperties().set("popupfontsize", 3.0);
+    ZuStyle::set(rangeKnob, ZuStyle::barflag, 1);
+    ZuStyle::set(rangeKnob, ZuStyle::fontsize, 0.72);
+    ZuStyle::set(rangeKnob, ZuStyle::popupfontsize, 3.0);
     rangeKnob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
-    rangeKnob.setColour(juce::Slider::textBoxTextColourId, entry(38));
+    rangeKnob.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
     rangeKnob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xff000000));
     rangeKnob.setChangeNotificationOnlyOnRelease(true);
     rangeKnob.textFromValueFunction = percentText;
@@ -75,10 +76,10 @@ CenterCtrlPanel_DiceUnit::CenterCtrlPanel_DiceUnit()
     lockButton.setLookAndFeel(&lockLook.get());
     lockButton.setClickingTogglesState(true);
     lockButton.setTooltip("Locks the target parameter, locked parameter will ignore randomize all action");
-    lockButton.getProperties().set("outlinecolor", juce::Colour(0x003f3f3f).toString());
-    lockButton.getProperties().set("focuscolor", juce::Colour(0x003f3f3f).toString());
-    lockButton.getProperties().set("reducefactor", 0.11);
-    lockButton.setColour(juce::TextButton::buttonOnColourId, entry(47));
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, juce::Colour(0x003f3f3f));
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, juce::Colour(0x003f3f3f));
+    ZuStyle::set(lockButton, ZuStyle::reducefactor, 0.11);
+    lockButton.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::pitchUnitColor));
     lockButton.setColour(juce::TextButton::buttonColourId, baseColor);
     lockButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff606060));
     lockButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff202020));
@@ -117,10 +118,10 @@ void CenterCtrlPanel_DiceUnit::showRangeKnob()
 
 void CenterCtrlPanel_DiceUnit::paintKindColour(juce::Colour kindColour)
 {
-    diceButton.getProperties().set("focuscolor", kindColour.toString());
+    ZuStyle::set(diceButton, ZuStyle::focuscolor, kindColour);
     rangeKnob.setColour(juce::Slider::trackColourId, kindColour.brighter(0.3f).withAlpha(0.9f));
     rangeKnob.setColour(juce::Slider::textBoxBackgroundColourId, kindColour.darker(1.2f));
-    lockButton.getProperties().set("focuscolor", kindColour.withAlpha(0.7f).toString());
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, kindColour.withAlpha(0.7f));
     lockButton.setColour(juce::TextButton::buttonOnColourId, kindColour);
 }
 
@@ -133,7 +134,7 @@ void CenterCtrlPanel_DiceUnit::setLabelTextAndParamIdAndTree(juce::String label,
     labelText = label;
     guiTree = tree;
     stem = zu::units::editorKeyStem(type, unitInstance);
-    diceButton.getProperties().set("labeltext", label);
+    ZuStyle::set(diceButton, ZuStyle::labeltext, label);
     if (range.isNotEmpty())
         rangeKey = juce::Identifier(range);
     showRangeKnob();
@@ -179,8 +180,8 @@ void CenterCtrlPanel_DiceUnit::timerCallback(int timerId)
 void CenterCtrlPanel_DiceUnit::setSkinMode(int skin)
 {
     skinIndex = skin;
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
-    baseColor = entry(31);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
+    baseColor = entry(ThemeEntry::unitBgColor);
     auto* editor = findParentComponentOfClass<ZumiraboxAudioProcessorEditor>();
 
     rangeKnob.textFromValueFunction = percentText;
@@ -189,10 +190,10 @@ void CenterCtrlPanel_DiceUnit::setSkinMode(int skin)
     paintKindColour(unitColourOf(*this, unitType));
 
     diceButton.setColour(juce::TextButton::buttonColourId, baseColor);
-    diceButton.setColour(juce::TextButton::textColourOffId, entry(40));
-    lockButton.getProperties().set("bgcolor", baseColor.toString());
+    diceButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::diceButtonTextOffColor));
+    ZuStyle::set(lockButton, ZuStyle::bgcolor, baseColor);
     lockButton.setColour(juce::TextButton::buttonColourId, baseColor);
-    lockButton.setColour(juce::TextButton::textColourOffId, entry(41));
+    lockButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::diceButtonTextOff2Color));
     repaint();
 }
 

@@ -37,7 +37,7 @@ public:
     // the enclosing editor; light grey outside an editor.
     // The theme's kind colour entry of a unit type (the theme's kind entries
     // follow the colour page's order, where the octave-transpose unit is last).
-    static int kindEntryOf(int type);
+    static ThemeEntry kindEntryOf(int type);
     static juce::Colour unitColourOf(const juce::Component& inside, int type);
 
 private:

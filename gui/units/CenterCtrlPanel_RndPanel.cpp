@@ -4,6 +4,7 @@
 #include "ZuEditorAccess.h"
 #include "ZuUnits.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 juce::StringArray CenterCtrlPanel_RndPanel::diceLabels(int type)
 {
@@ -25,8 +26,8 @@ CenterCtrlPanel_RndPanel::CenterCtrlPanel_RndPanel(int type, int unitInstance, j
     : guiTree(tree), unitType(type), instance(unitInstance), stem(zu::units::editorKeyStem(type, unitInstance)),
       numDice(diceLabels(type).size())
 {
-    baseColor = colorTheme->entry(31, skinIndex);
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
+    baseColor = colorTheme->entry(ThemeEntry::unitBgColor, skinIndex);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
 
     const auto labels = diceLabels(unitType);
     for (int k = 1; k <= numDice; ++k)
@@ -41,12 +42,12 @@ CenterCtrlPanel_RndPanel::CenterCtrlPanel_RndPanel(int type, int unitInstance, j
     diceAllButton.setButtonText("dice");
     diceAllButton.setLookAndFeel(&diceLook.get());
     diceAllButton.setTooltip("Randomizes all step parameters except it locked");
-    diceAllButton.getProperties().set("fontsize", 1.0);
-    diceAllButton.getProperties().set("focuscolor", entry(CenterCtrlPanel_DiceUnit::kindEntryOf(unitType)).toString());
-    diceAllButton.getProperties().set("labeltext", "All");
+    ZuStyle::set(diceAllButton, ZuStyle::fontsize, 1.0);
+    ZuStyle::set(diceAllButton, ZuStyle::focuscolor, entry(CenterCtrlPanel_DiceUnit::kindEntryOf(unitType)));
+    ZuStyle::set(diceAllButton, ZuStyle::labeltext, "All");
     diceAllButton.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffc0c0c0));
-    diceAllButton.setColour(juce::TextButton::buttonColourId, entry(2));
-    diceAllButton.setColour(juce::TextButton::textColourOffId, entry(40));
+    diceAllButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitAreaBgColor));
+    diceAllButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::diceButtonTextOffColor));
     diceAllButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xffc0c0c0));
     diceAllButton.onClick = [this] { diceAllClicked(); };
 }
@@ -66,15 +67,15 @@ void CenterCtrlPanel_RndPanel::diceAllClicked()
 void CenterCtrlPanel_RndPanel::setSkinMode(int skin)
 {
     skinIndex = skin;
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
-    baseColor = entry(31);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
+    baseColor = entry(ThemeEntry::unitBgColor);
     for (auto& dice : diceUnits)
         dice.setSkinMode(skin);
-    diceAllButton.getProperties().set("focuscolor", CenterCtrlPanel_DiceUnit::unitColourOf(*this, unitType).toString());
-    diceAllButton.getProperties().set("textcolor", entry(16).toString());
+    ZuStyle::set(diceAllButton, ZuStyle::focuscolor, CenterCtrlPanel_DiceUnit::unitColourOf(*this, unitType));
+    ZuStyle::set(diceAllButton, ZuStyle::textcolor, entry(ThemeEntry::diceTextColor));
     diceAllButton.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffc0c0c0));
     diceAllButton.setColour(juce::TextButton::buttonColourId, baseColor);
-    diceAllButton.setColour(juce::TextButton::textColourOffId, entry(40));
+    diceAllButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::diceButtonTextOffColor));
     diceAllButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xffc0c0c0));
     repaint();
 }

@@ -6,6 +6,7 @@
 #include "ZuUnitKindColours.h"
 #include "ZuUnits.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 #include <vector>
@@ -99,8 +100,8 @@ CenterCtrlPanel_SetAll::CenterCtrlPanel_SetAll(int type, int unitInstance, juce:
       targetKey(stem.isEmpty() ? juce::Identifier("c_setall_tar") : juce::Identifier(stem + "_setall_tar")),
       guiTree(tree)
 {
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
-    baseColor = entry(31);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
+    baseColor = entry(ThemeEntry::unitBgColor);
     addAndMakeVisible(arrows);
     arrows.setCenterFlag(unitType, instance);
 
@@ -115,16 +116,16 @@ CenterCtrlPanel_SetAll::CenterCtrlPanel_SetAll(int type, int unitInstance, juce:
         caption.setEditable(false, false, false);
         caption.setColour(juce::Label::backgroundColourId, baseColor);
         caption.setColour(juce::Label::textColourId, juce::Colour(0xffa0a0a0));
-        caption.getProperties().set("fontsize", 0.96);
-        caption.getProperties().set("fontface", "Regular");
+        ZuStyle::set(caption, ZuStyle::fontsize, 0.96);
+        ZuStyle::set(caption, ZuStyle::fontface, "Regular");
     }
 
     const auto& table = tableOf(unitType);
     addAndMakeVisible(targetMenu);
     targetMenu.setLookAndFeel(&menuLook.get());
-    targetMenu.getProperties().set("fontsize", 0.55);
-    targetMenu.getProperties().set("corner", 2.0);
-    targetMenu.getProperties().set("bgcolor", baseColor.toString());
+    ZuStyle::set(targetMenu, ZuStyle::fontsize, 0.55);
+    ZuStyle::set(targetMenu, ZuStyle::corner, 2.0);
+    ZuStyle::set(targetMenu, ZuStyle::bgcolor, baseColor);
     targetMenu.setColour(juce::ComboBox::backgroundColourId, baseColor);
     targetMenu.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff606060));
     targetMenu.setColour(juce::ComboBox::textColourId, juce::Colour(0xffc0c0c0));
@@ -147,17 +148,17 @@ CenterCtrlPanel_SetAll::CenterCtrlPanel_SetAll(int type, int unitInstance, juce:
         slider.setLookAndFeel(&boxLook.get());
         slider.setTooltip(tooltipOfSliders);
         slider.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-        slider.setVelocityModeParameters(1.0, 1, colorTheme->dragValue(0), true,
+        slider.setVelocityModeParameters(1.0, 1, colorTheme->dragValue(ThemeDrag::velocityOffset), true,
                                          juce::ModifierKeys::ctrlAltCommandModifiers);
-        slider.getProperties().set("barflag", 0);
-        slider.getProperties().set("fontsize", 0.7);
+        ZuStyle::set(slider, ZuStyle::barflag, 0);
+        ZuStyle::set(slider, ZuStyle::fontsize, 0.7);
         slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
         slider.setColour(juce::Slider::backgroundColourId, baseColor);
         slider.setColour(juce::Slider::textBoxBackgroundColourId, baseColor);
-        slider.setColour(juce::Slider::textBoxTextColourId, entry(38));
-        slider.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.4f));
-        slider.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+        slider.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+        slider.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.4f));
+        slider.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
         slider.setVisible(false);
     }
 
@@ -311,11 +312,11 @@ void CenterCtrlPanel_SetAll::setSkinMode(int skin, juce::Colour unitColour)
 {
     skinIndex = skin;
     arrows.setSkinMode(skin);
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
-    baseColor = entry(31);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
+    baseColor = entry(ThemeEntry::unitBgColor);
     for (auto& caption : captions)
         caption.setColour(juce::Label::backgroundColourId, baseColor);
-    targetMenu.getProperties().set("bgcolor", baseColor.toString());
+    ZuStyle::set(targetMenu, ZuStyle::bgcolor, baseColor);
     targetMenu.setColour(juce::ComboBox::backgroundColourId, baseColor.darker(0.2f));
     targetMenu.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff606060));
     targetMenu.setColour(juce::ComboBox::textColourId, juce::Colour(0xffc3c3c3));
@@ -323,10 +324,10 @@ void CenterCtrlPanel_SetAll::setSkinMode(int skin, juce::Colour unitColour)
     for (auto& slider : sliders)
     {
         slider.setColour(juce::Slider::backgroundColourId, baseColor);
-        slider.setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
-        slider.setColour(juce::Slider::textBoxTextColourId, entry(11));
+        slider.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
+        slider.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::boxTextColor));
         slider.setColour(juce::Slider::trackColourId, unitColour.withAlpha(0.2f));
-        slider.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+        slider.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     }
     repaint();
 }

@@ -16,7 +16,7 @@ template <int N, typename Look>
 CenterRadioStrip<N, Look>::CenterRadioStrip(const std::array<const char*, N>& texts, float fontSize,
                                             const juce::String& sliderName)
 {
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     for (int k = 0; k < N; ++k)
     {
         auto& b = buttons[(size_t) k];
@@ -25,8 +25,8 @@ CenterRadioStrip<N, Look>::CenterRadioStrip(const std::array<const char*, N>& te
         b.setLookAndFeel(&lookAndFeel.get());
         b.setClickingTogglesState(true);
         ZuStyle::setReal(b, ZuStyle::fontsize, fontSize);
-        b.getProperties().set("istextdisp", 1);
-        b.getProperties().set(ZuStyle::index, k);
+        ZuStyle::set(b, ZuStyle::istextdisp, 1);
+        ZuStyle::set(b, ZuStyle::index, k);
         b.setButtonText(texts[(size_t) k]);
         b.onClick = [this, &b] { buttonClicked(&b); };
     }
@@ -73,19 +73,19 @@ CenterDirButton::CenterDirButton() : CenterRadioStrip(texts, 0.8f, "DirButton")
     {
         auto& b = buttons[k];
         b.setTooltip(tooltips[k]);
-        b.getProperties().set(ZuStyle::fontface, "SemiBold");
+        ZuStyle::set(b, ZuStyle::fontface, "SemiBold");
         ZuStyle::setColour(b, ZuStyle::bgcolor, baseColor);
         ZuStyle::setReal(b, ZuStyle::curvefactor, 3.0f);
         ZuStyle::setColour(b, ZuStyle::outlinecolor, juce::Colour(0xff000000));
-        b.setColour(juce::TextButton::buttonOnColourId, entry(47));
+        b.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::pitchUnitColor));
         b.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff262626));
         b.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff808080));
-        b.setColour(juce::TextButton::textColourOnId, entry(21));
+        b.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
     }
     hiddenSlider.addListener(this);
     addAndMakeVisible(modPair);
-    modPair.setBgColor(entry(2));
-    modPair.setThumbColor(entry(35));
+    modPair.setBgColor(entry(ThemeEntry::unitAreaBgColor));
+    modPair.setThumbColor(entry(ThemeEntry::unitModKnobColor));
 }
 
 void CenterDirButton::setAttachment(juce::ValueTree unitTree, juce::String prefix)
@@ -100,8 +100,8 @@ void CenterDirButton::setAttachment(juce::ValueTree unitTree, juce::String prefi
 void CenterDirButton::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = entry(31);
-    auto unitColour = entry(47);
+    baseColor = entry(ThemeEntry::unitBgColor);
+    auto unitColour = entry(ThemeEntry::pitchUnitColor);
     const int kind = enclosingUnitKind(*this);
     if (const auto fromSettings = settingsColourOfKind(*this, kind < 0 ? zu::units::pitch : kind))
         unitColour = *fromSettings;
@@ -110,12 +110,12 @@ void CenterDirButton::setSkinMode(int skin)
         ZuStyle::setColour(b, ZuStyle::bgcolor, baseColor);
         ZuStyle::setColour(b, ZuStyle::outlinecolor, juce::Colour(0xff000000));
         b.setColour(juce::TextButton::buttonOnColourId, unitColour);
-        b.setColour(juce::TextButton::buttonColourId, entry(46));
-        b.setColour(juce::TextButton::textColourOffId, entry(44));
-        b.setColour(juce::TextButton::textColourOnId, entry(43));
+        b.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::dirButtonColor));
+        b.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::dirButtonTextOffColor));
+        b.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::dirButtonTextOnColor));
     }
     modPair.setBgColor(baseColor);
-    modPair.setThumbColor(entry(35));
+    modPair.setThumbColor(entry(ThemeEntry::unitModKnobColor));
     repaint();
 }
 
@@ -143,12 +143,12 @@ CenterOctButton::CenterOctButton() : CenterRadioStrip(texts, 0.9f, "Octave")
     {
         b.setTooltip(tooltip);
         ZuStyle::setColour(b, ZuStyle::bgcolor, baseColor);
-        ZuStyle::setColour(b, ZuStyle::outlinecolor, entry(2));
-        ZuStyle::setColour(b, ZuStyle::focuscolor, entry(47));
-        b.setColour(juce::TextButton::buttonOnColourId, entry(47));
+        ZuStyle::setColour(b, ZuStyle::outlinecolor, entry(ThemeEntry::unitAreaBgColor));
+        ZuStyle::setColour(b, ZuStyle::focuscolor, entry(ThemeEntry::pitchUnitColor));
+        b.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::pitchUnitColor));
         b.setColour(juce::TextButton::buttonColourId, baseColor.brighter(0.2f));
-        b.setColour(juce::TextButton::textColourOffId, entry(20));
-        b.setColour(juce::TextButton::textColourOnId, entry(21));
+        b.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::selectorTextOffColor));
+        b.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
     }
 }
 
@@ -163,18 +163,18 @@ void CenterOctButton::setAttachment(juce::ValueTree unitTree, juce::String id)
 void CenterOctButton::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     // Octave steps exist in pitch and octave-transpose units only.
     const int kind = enclosingUnitKind(*this) <= zu::units::pitch ? zu::units::pitch : zu::units::octTp;
     if (const auto fromSettings = settingsColourOfKind(*this, kind))
         unitColor = *fromSettings;
     for (auto& b : buttons)
     {
-        ZuStyle::setColour(b, ZuStyle::bgcolor, entry(39));
-        ZuStyle::setColour(b, ZuStyle::outlinecolor, entry(2).brighter(0.1f));
+        ZuStyle::setColour(b, ZuStyle::bgcolor, entry(ThemeEntry::unitBoxBgColor));
+        ZuStyle::setColour(b, ZuStyle::outlinecolor, entry(ThemeEntry::unitAreaBgColor).brighter(0.1f));
         b.setColour(juce::TextButton::buttonColourId, baseColor.brighter(0.2f));
-        b.setColour(juce::TextButton::textColourOffId, entry(20));
-        b.setColour(juce::TextButton::textColourOnId, entry(21));
+        b.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::selectorTextOffColor));
+        b.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
     }
     applyFocusColour();
     repaint();

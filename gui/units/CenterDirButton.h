@@ -57,7 +57,7 @@ public:
 protected:
     CenterRadioStrip(const std::array<const char*, N>& texts, float fontSize, const juce::String& sliderName);
 
-    juce::Colour entry(int e) const { return colorTheme->entry(e, skinMode); }
+    juce::Colour entry(ThemeEntry e) const { return colorTheme->entry(e, skinMode); }
     // Binds the hidden slider (writing the default when missing) and lights
     // the button of the bound value, kept within the row.
     void bindValue(juce::ValueTree tree, const juce::String& id, float defaultValue);

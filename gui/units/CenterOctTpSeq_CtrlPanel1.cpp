@@ -19,7 +19,7 @@ void CenterOctTpSeq_CtrlPanel1::setAttachment(juce::ValueTree unitTree, juce::St
 void CenterOctTpSeq_CtrlPanel1::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     recolourCommonWidgets();
     repaint();
 }

@@ -4,6 +4,7 @@
 #include "ZuUnitLayout.h"
 #include "ZuConvert.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -16,10 +17,11 @@ const juce::Colour pairThumb{0xff3a3a3a};
 } // namespace
 
 CenterOctTpSeq_StepUnit::CenterOctTpSeq_StepUnit()
-    : CenterSeq_StepUnitBase({zu::units::octTp, 51, "Val", "Sets the step transpose +/-12st", 1.2, "Medium", "", 0.95})
+    : CenterSeq_StepUnitBase({zu::units::octTp, ThemeEntry::octTpUnitColor, "Val", "Sets the step transpose +/-12st",
+                              1.2, "Medium", "", 0.95})
 {
     auto& knob = valueKnob.mainKnob;
-    knob.getProperties().set("iscenter", 1);
+    ZuStyle::set(knob, ZuStyle::iscenter, 1);
     knob.snapOn = true;
     knob.snapTarget = 0.0;
     knob.snapLower = -0.02;
@@ -27,7 +29,7 @@ CenterOctTpSeq_StepUnit::CenterOctTpSeq_StepUnit()
 
     addAndMakeVisible(octaveButtons);
     addAndMakeVisible(octavePair);
-    octavePair.setBgColor(entry(2));
+    octavePair.setBgColor(entry(ThemeEntry::unitAreaBgColor));
     octavePair.setThumbColor(pairThumb);
 }
 
@@ -66,7 +68,7 @@ void CenterOctTpSeq_StepUnit::colourOwnControls()
 {
     octaveButtons.setSkinMode(skin);
     octavePair.setBgColor(baseColour);
-    octavePair.setThumbColor(entry(35));
+    octavePair.setThumbColor(entry(ThemeEntry::unitModKnobColor));
     repaint();
 }
 

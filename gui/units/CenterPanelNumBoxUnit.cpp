@@ -38,7 +38,7 @@ juce::String roundedDownText(double value)
 
 CenterPanelNumBoxUnit::CenterPanelNumBoxUnit()
 {
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     addAndMakeVisible(modKnob);
     modKnob.setBgColor(baseColor);
     modKnob.setThumbColor(juce::Colour(0xff3a3a3a));
@@ -46,14 +46,14 @@ CenterPanelNumBoxUnit::CenterPanelNumBoxUnit()
     addAndMakeVisible(valueBox);
     valueBox.setName({});
     valueBox.setTooltip({});
-    shapeUnitNumberBox(valueBox, lookAndFeel.get(), colorTheme->dragValue(0));
-    valueBox.getProperties().set(ZuStyle::barflag, 1);
+    shapeUnitNumberBox(valueBox, lookAndFeel.get(), colorTheme->dragValue(ThemeDrag::velocityOffset));
+    ZuStyle::set(valueBox, ZuStyle::barflag, 1);
     ZuStyle::setReal(valueBox, ZuStyle::fontsize, 0.82f);
     valueBox.setColour(juce::Slider::backgroundColourId, baseColor);
     valueBox.setColour(juce::Slider::textBoxBackgroundColourId, baseColor);
-    valueBox.setColour(juce::Slider::textBoxTextColourId, entry(38));
-    valueBox.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.2f));
-    valueBox.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    valueBox.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+    valueBox.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.2f));
+    valueBox.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
 }
 
 CenterPanelNumBoxUnit::~CenterPanelNumBoxUnit()
@@ -67,7 +67,7 @@ void CenterPanelNumBoxUnit::setParamName(juce::String name)
     for (const auto& kind : paramKinds)
         if (name == kind.name)
         {
-            valueBox.getProperties().set(ZuStyle::maxval, kind.maxValue);
+            ZuStyle::set(valueBox, ZuStyle::maxval, kind.maxValue);
             valueBox.setTooltip(kind.tooltip);
             valueBox.textFromValueFunction = roundedDownText;
             valueBox.updateText();
@@ -84,14 +84,14 @@ void CenterPanelNumBoxUnit::setAttachment(juce::ValueTree tree, juce::String id,
 void CenterPanelNumBoxUnit::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = entry(31);
-    unitColor = entry(47);
+    baseColor = entry(ThemeEntry::unitBgColor);
+    unitColor = entry(ThemeEntry::pitchUnitColor);
     if (auto* unit = findParentComponentOfClass<ZuCenterUnitPanelBase>())
         unitColor = unit->unitColor;
     modKnob.setBgColor(baseColor);
-    modKnob.setThumbColor(entry(35));
+    modKnob.setThumbColor(entry(ThemeEntry::unitModKnobColor));
     valueBox.setColour(juce::Slider::backgroundColourId, baseColor);
-    valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
+    valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
     valueBox.setColour(juce::Slider::textBoxHighlightColourId, unitColor.brighter(5.0f));
     applyRangeColours();
     repaint();
@@ -107,9 +107,9 @@ void CenterPanelNumBoxUnit::setStepRngState(bool stepInRange)
 void CenterPanelNumBoxUnit::applyRangeColours()
 {
     const auto dimmed = [this](juce::Colour c) { return inRange ? c : c.darker(0.7f); };
-    valueBox.setColour(juce::Slider::textBoxTextColourId, dimmed(entry(38)));
+    valueBox.setColour(juce::Slider::textBoxTextColourId, dimmed(entry(ThemeEntry::unitBoxTextColor)));
     valueBox.setColour(juce::Slider::trackColourId, unitColor.withAlpha(inRange ? 0.25f : 0.05f));
-    valueBox.setColour(juce::Slider::textBoxOutlineColourId, dimmed(entry(37)));
+    valueBox.setColour(juce::Slider::textBoxOutlineColourId, dimmed(entry(ThemeEntry::unitBoxOutlineColor)));
 }
 
 void CenterPanelNumBoxUnit::resized()

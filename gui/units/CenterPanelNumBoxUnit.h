@@ -44,7 +44,7 @@ public:
     ZuPairOfModKnobs& getModKnob() noexcept { return modKnob; }
 
 private:
-    juce::Colour entry(int e) const { return colorTheme->entry(e, skinMode); }
+    juce::Colour entry(ThemeEntry e) const { return colorTheme->entry(e, skinMode); }
     // The colours that follow the in-range flag: text, bar and outline.
     void applyRangeColours();
 

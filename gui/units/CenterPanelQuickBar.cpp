@@ -15,8 +15,8 @@ namespace
 const juce::Identifier idProperty{"id"};
 
 // Theme entries of the bar: its base colour and its background.
-constexpr int baseEntry = 1;
-constexpr int backgroundEntry = 2;
+constexpr ThemeEntry baseEntry = ThemeEntry::panelBgColor;
+constexpr ThemeEntry backgroundEntry = ThemeEntry::unitAreaBgColor;
 
 enum Timers : int
 {

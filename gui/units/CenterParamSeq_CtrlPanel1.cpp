@@ -3,6 +3,7 @@
 
 #include "ZuUnitLayout.h"
 #include "ZuMirabox_CenterParamSeqPanel.h"
+#include "ZuStyleProps.h"
 
 using zu::unitlayout::box;
 using zu::unitlayout::T;
@@ -39,13 +40,13 @@ void CenterParamSeq_CtrlPanel1::setAttachment(juce::AudioProcessorValueTreeState
     if (state.getParameter(stem + "_size") != nullptr)
         sizeHostAttachment = std::make_unique<Attachment>(state, stem + "_size", sizeBox.valueBox);
     for (auto* box : {&startBox, &sizeBox})
-        box->valueBox.getProperties().set("fontsize", 0.86);
+        ZuStyle::set(box->valueBox, ZuStyle::fontsize, 0.86);
 }
 
 void CenterParamSeq_CtrlPanel1::colorMapping()
 {
-    baseColor = entry(31);
-    targetLabel.getProperties().set("bgcolor", baseColor.toString());
+    baseColor = entry(ThemeEntry::unitBgColor);
+    ZuStyle::set(targetLabel, ZuStyle::bgcolor, baseColor);
     targetPanel.setSkinMode(skinMode);
     recolourCommonWidgets();
     repaint();

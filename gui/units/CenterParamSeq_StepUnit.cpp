@@ -4,6 +4,7 @@
 #include "ZuUnitLayout.h"
 #include "ZuConvert.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 using zu::unitlayout::box;
 using zu::unitlayout::T;
@@ -26,14 +27,15 @@ const std::array<const char*, CenterParamSeq_StepUnit::numEvents> CenterParamSeq
     "--------", "--------",  "--------", "--------", "--------", "--------", "--------", "--------"};
 
 CenterParamSeq_StepUnit::CenterParamSeq_StepUnit()
-    : CenterSeq_StepUnitBase({zu::units::param, 48, "Pitch", "Sets the step value", 1.0, "SemiBold", "", 0.89})
+    : CenterSeq_StepUnitBase(
+          {zu::units::param, ThemeEntry::paramUnitColor, "Pitch", "Sets the step value", 1.0, "SemiBold", "", 0.89})
 {
     addAndMakeVisible(eventMenu);
     eventMenu.setLookAndFeel(&menuLook.get());
-    eventMenu.getProperties().set("corner", 1);
-    eventMenu.getProperties().set("fontsize", 0.62);
-    eventMenu.getProperties().set("bgcolor", entry(2).toString());
-    eventMenu.setColour(juce::ComboBox::backgroundColourId, entry(2));
+    ZuStyle::set(eventMenu, ZuStyle::corner, 1);
+    ZuStyle::set(eventMenu, ZuStyle::fontsize, 0.62);
+    ZuStyle::set(eventMenu, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
+    eventMenu.setColour(juce::ComboBox::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
     eventMenu.setColour(juce::ComboBox::outlineColourId, menuOutline);
     eventMenu.setColour(juce::ComboBox::textColourId, menuText);
     eventMenu.setColour(juce::ComboBox::arrowColourId, menuArrow);
@@ -135,7 +137,7 @@ void CenterParamSeq_StepUnit::setAttachment(juce::AudioProcessorValueTreeState& 
 
 void CenterParamSeq_StepUnit::colourOwnControls()
 {
-    eventMenu.getProperties().set("bgcolor", baseColour.toString());
+    ZuStyle::set(eventMenu, ZuStyle::bgcolor, baseColour);
     eventMenu.setColour(juce::ComboBox::backgroundColourId, baseColour.darker(0.2f));
 }
 

@@ -21,9 +21,9 @@ CenterParamSeq_TargetPanel::CenterParamSeq_TargetPanel()
         toggle.setLookAndFeel(&toggleLook.get());
         toggle.setClickingTogglesState(true);
         toggle.setTooltip("Toggles the target pitch sequencer unit");
-        toggle.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(47, skinMode));
+        toggle.setColour(juce::TextButton::buttonOnColourId, colorTheme->entry(ThemeEntry::pitchUnitColor, skinMode));
         toggle.setColour(juce::TextButton::textColourOffId, textOff);
-        toggle.setColour(juce::TextButton::textColourOnId, colorTheme->entry(21, skinMode));
+        toggle.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::buttonTextOnColor, skinMode));
         toggle.onClick = [this] { targetClicked(); };
     }
 }
@@ -66,7 +66,7 @@ void CenterParamSeq_TargetPanel::targetClicked()
 
 void CenterParamSeq_TargetPanel::colorMapping()
 {
-    auto onColour = colorTheme->entry(47, 0);
+    auto onColour = colorTheme->entry(ThemeEntry::pitchUnitColor, 0);
     if (auto fromSettings = settingsColourOfKind(*this, zu::units::pitch))
         onColour = *fromSettings;
     else if (colourSource != nullptr)
@@ -76,7 +76,7 @@ void CenterParamSeq_TargetPanel::colorMapping()
     {
         toggle.setColour(juce::TextButton::buttonOnColourId, onColour);
         toggle.setColour(juce::TextButton::textColourOffId, textOff);
-        toggle.setColour(juce::TextButton::textColourOnId, colorTheme->entry(21, skinMode));
+        toggle.setColour(juce::TextButton::textColourOnId, colorTheme->entry(ThemeEntry::buttonTextOnColor, skinMode));
     }
     repaint();
 }

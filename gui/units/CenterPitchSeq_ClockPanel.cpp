@@ -14,17 +14,17 @@ constexpr double maxResetCount = 1024.0;
 
 CenterPitchSeq_ClockPanel::CenterPitchSeq_ClockPanel()
 {
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     addAndMakeVisible(modPair);
-    modPair.setBgColor(entry(2));
-    modPair.setThumbColor(entry(35));
+    modPair.setBgColor(entry(ThemeEntry::unitAreaBgColor));
+    modPair.setThumbColor(entry(ThemeEntry::unitModKnobColor));
 
     addAndMakeVisible(clockType);
     clockType.setCenterPanelFlag();
 
     setUpRateKnob(syncedRateKnob, "Sets the clock speed");
     setUpRateKnob(freeRateKnob, {});
-    syncedRateKnob.getProperties().set(ZuStyle::maxval, DispShareData::numClockDivisions - 1);
+    ZuStyle::set(syncedRateKnob, ZuStyle::maxval, DispShareData::numClockDivisions - 1);
 
     addAndMakeVisible(syncButton);
     syncButton.setButtonText("sync");
@@ -32,12 +32,12 @@ CenterPitchSeq_ClockPanel::CenterPitchSeq_ClockPanel()
     syncButton.setClickingTogglesState(true);
     syncButton.setTooltip("BPM synced speed");
     ZuStyle::setColour(syncButton, ZuStyle::bgcolor, baseColor);
-    ZuStyle::setColour(syncButton, ZuStyle::outlinecolor, entry(23));
+    ZuStyle::setColour(syncButton, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor));
     ZuStyle::setReal(syncButton, ZuStyle::reducefactor, 0.03f);
-    syncButton.setColour(juce::TextButton::buttonOnColourId, entry(47));
+    syncButton.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::pitchUnitColor));
     syncButton.setColour(juce::TextButton::buttonColourId, baseColor);
-    syncButton.setColour(juce::TextButton::textColourOffId, entry(20));
-    syncButton.setColour(juce::TextButton::textColourOnId, entry(21));
+    syncButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::selectorTextOffColor));
+    syncButton.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
 }
 
 CenterPitchSeq_ClockPanel::~CenterPitchSeq_ClockPanel()
@@ -54,19 +54,19 @@ void CenterPitchSeq_ClockPanel::setUpRateKnob(juce::Slider& knob, const juce::St
     knob.setName({});
     knob.setTooltip(tooltip);
     knob.setRange(0.0, 1.0);
-    shapeUnitNumberBox(knob, knobLook.get(), colorTheme->dragValue(1));
-    knob.getProperties().set(ZuStyle::barflag, 1);
+    shapeUnitNumberBox(knob, knobLook.get(), colorTheme->dragValue(ThemeDrag::velocityOffsetClock));
+    ZuStyle::set(knob, ZuStyle::barflag, 1);
     ZuStyle::setReal(knob, ZuStyle::fontsize, 0.87f);
-    colourRateKnob(knob, entry(47), 0.3f);
+    colourRateKnob(knob, entry(ThemeEntry::pitchUnitColor), 0.3f);
 }
 
 void CenterPitchSeq_ClockPanel::colourRateKnob(juce::Slider& knob, juce::Colour unitColour, float trackAlpha)
 {
     knob.setColour(juce::Slider::backgroundColourId, baseColor);
     knob.setColour(juce::Slider::textBoxBackgroundColourId, baseColor);
-    knob.setColour(juce::Slider::textBoxTextColourId, entry(38));
+    knob.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
     knob.setColour(juce::Slider::trackColourId, unitColour.withAlpha(trackAlpha));
-    knob.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    knob.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
 }
 
 juce::String CenterPitchSeq_ClockPanel::freeRateText(double value)
@@ -111,22 +111,22 @@ void CenterPitchSeq_ClockPanel::valueChanged(juce::Value&)
 void CenterPitchSeq_ClockPanel::setSkinMode(int skin)
 {
     skinMode = skin;
-    baseColor = entry(31);
-    auto unitColour = entry(47);
+    baseColor = entry(ThemeEntry::unitBgColor);
+    auto unitColour = entry(ThemeEntry::pitchUnitColor);
     if (auto* unit = findParentComponentOfClass<ZuCenterUnitPanelBase>())
         unitColour = unit->unitColor;
     clockType.setSkinMode(skin);
     colourRateKnob(syncedRateKnob, unitColour, 0.4f);
     colourRateKnob(freeRateKnob, unitColour, 0.4f);
-    ZuStyle::setColour(syncButton, ZuStyle::bglayercolor, entry(1));
-    ZuStyle::setColour(syncButton, ZuStyle::outlinecolor, entry(23));
+    ZuStyle::setColour(syncButton, ZuStyle::bglayercolor, entry(ThemeEntry::panelBgColor));
+    ZuStyle::setColour(syncButton, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor));
     ZuStyle::setColour(syncButton, ZuStyle::focuscolor, unitColour);
     syncButton.setColour(juce::TextButton::buttonOnColourId, unitColour);
-    syncButton.setColour(juce::TextButton::buttonColourId, entry(18));
-    syncButton.setColour(juce::TextButton::textColourOffId, entry(20));
-    syncButton.setColour(juce::TextButton::textColourOnId, entry(21));
+    syncButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::selectorOffColor));
+    syncButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::selectorTextOffColor));
+    syncButton.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
     modPair.setBgColor(baseColor);
-    modPair.setThumbColor(entry(35));
+    modPair.setThumbColor(entry(ThemeEntry::unitModKnobColor));
     repaint();
 }
 
@@ -152,29 +152,29 @@ void CenterPitchSeq_ClockPanel::resized()
 //==============================================================================
 CenterPanel_Reset::CenterPanel_Reset()
 {
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     addAndMakeVisible(caption);
     caption.setLookAndFeel(&labelLook.get());
     caption.setText("Reset Count", juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centred);
     caption.setEditable(false, false, false);
     caption.setColour(juce::Label::backgroundColourId, baseColor);
-    caption.setColour(juce::Label::textColourId, entry(36));
+    caption.setColour(juce::Label::textColourId, entry(ThemeEntry::unitLabelTextColor));
     ZuStyle::setReal(caption, ZuStyle::fontsize, 0.78f);
-    caption.getProperties().set(ZuStyle::fontface, "Medium");
+    ZuStyle::set(caption, ZuStyle::fontface, "Medium");
 
     addAndMakeVisible(knob);
     knob.setName({});
     knob.setRange(0.0, maxResetCount, 1.0);
-    shapeUnitNumberBox(knob, knobLook.get(), colorTheme->dragValue(1));
-    knob.getProperties().set(ZuStyle::barflag, 0);
+    shapeUnitNumberBox(knob, knobLook.get(), colorTheme->dragValue(ThemeDrag::velocityOffsetClock));
+    ZuStyle::set(knob, ZuStyle::barflag, 0);
     ZuStyle::setReal(knob, ZuStyle::fontsize, 0.78f);
-    knob.getProperties().set(ZuStyle::maxval, maxResetCount);
+    ZuStyle::set(knob, ZuStyle::maxval, maxResetCount);
     knob.setColour(juce::Slider::backgroundColourId, baseColor);
     knob.setColour(juce::Slider::textBoxBackgroundColourId, baseColor.darker(0.5f));
-    knob.setColour(juce::Slider::textBoxTextColourId, entry(38));
-    knob.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.4f));
-    knob.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    knob.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+    knob.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.4f));
+    knob.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     knob.textFromValueFunction = roundedDownText;
     knob.updateText();
 }
@@ -195,14 +195,14 @@ void CenterPanel_Reset::setSkinMode(int skin)
 {
     skinMode = skin;
     knob.skinIndex = skin;
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     caption.setColour(juce::Label::backgroundColourId, baseColor);
-    caption.setColour(juce::Label::textColourId, entry(12));
+    caption.setColour(juce::Label::textColourId, entry(ThemeEntry::labelTextColor));
     knob.setColour(juce::Slider::backgroundColourId, baseColor);
-    knob.setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
-    knob.setColour(juce::Slider::textBoxTextColourId, entry(11));
-    knob.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.2f));
-    knob.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    knob.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
+    knob.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::boxTextColor));
+    knob.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.2f));
+    knob.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     repaint();
 }
 

@@ -45,7 +45,7 @@ public:
     ZuPairOfModKnobs& getModPair() noexcept { return modPair; }
 
 private:
-    juce::Colour entry(int e) const { return colorTheme->entry(e, skinMode); }
+    juce::Colour entry(ThemeEntry e) const { return colorTheme->entry(e, skinMode); }
     void setUpRateKnob(juce::Slider& knob, const juce::String& tooltip);
     void colourRateKnob(juce::Slider& knob, juce::Colour unitColour, float trackAlpha);
 
@@ -84,7 +84,7 @@ public:
     ResetKnob& getKnob() noexcept { return knob; }
 
 private:
-    juce::Colour entry(int e) const { return colorTheme->entry(e, skinMode); }
+    juce::Colour entry(ThemeEntry e) const { return colorTheme->entry(e, skinMode); }
 
     ZuShared<ZuCLAF_SEQ1Label> labelLook;
     ZuShared<ZuCLAF_Seq1NumbBox> knobLook;

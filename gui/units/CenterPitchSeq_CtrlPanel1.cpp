@@ -36,7 +36,7 @@ constexpr std::array<BoxBinding, 4> boxBindings{{
 } // namespace
 
 CenterPitchSeq_CtrlPanel1::CenterPitchSeq_CtrlPanel1(int instanceIndex, ZuMirabox_CenterPitchSeqPanel& panel)
-    : instance(instanceIndex), baseColor(colorTheme->entry(31, 0)), ownerPanel(panel)
+    : instance(instanceIndex), baseColor(colorTheme->entry(ThemeEntry::unitBgColor, 0)), ownerPanel(panel)
 {
     addAndMakeVisible(dirButton);
     addAndMakeVisible(clockPanel);
@@ -59,8 +59,8 @@ CenterPitchSeq_CtrlPanel1::CenterPitchSeq_CtrlPanel1(int instanceIndex, ZuMirabo
     relModeButton.setTooltip("Relative step pitch mode");
     ZuStyle::setReal(relModeButton, ZuStyle::fontsize, 0.65f);
     ZuStyle::setColour(relModeButton, ZuStyle::bgcolor, baseColor);
-    ZuStyle::setColour(relModeButton, ZuStyle::outlinecolor, entry(37));
-    relModeButton.setColour(juce::TextButton::buttonOnColourId, entry(47));
+    ZuStyle::setColour(relModeButton, ZuStyle::outlinecolor, entry(ThemeEntry::unitBoxOutlineColor));
+    relModeButton.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::pitchUnitColor));
     relModeButton.setColour(juce::TextButton::buttonColourId, baseColor);
     relModeButton.setColour(juce::TextButton::textColourOffId, relTextOffColour);
     relModeButton.setColour(juce::TextButton::textColourOnId, relTextOnColour);
@@ -71,9 +71,9 @@ CenterPitchSeq_CtrlPanel1::CenterPitchSeq_CtrlPanel1(int instanceIndex, ZuMirabo
     baseNoteMenu.setTooltip("Sets the base note of relative step pitch");
     baseNoteMenu.setLookAndFeel(&baseNoteLook.get());
     ZuStyle::setReal(baseNoteMenu, ZuStyle::fontsize, 0.65f);
-    baseNoteMenu.getProperties().set(ZuStyle::fontface, "SemiBold");
-    baseNoteMenu.setColour(juce::ComboBox::backgroundColourId, entry(2));
-    baseNoteMenu.setColour(juce::ComboBox::outlineColourId, entry(37));
+    ZuStyle::set(baseNoteMenu, ZuStyle::fontface, "SemiBold");
+    baseNoteMenu.setColour(juce::ComboBox::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    baseNoteMenu.setColour(juce::ComboBox::outlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     baseNoteMenu.setColour(juce::ComboBox::textColourId, pickerTextColour);
     baseNoteMenu.setScrollWheelEnabled(true);
     for (int note = 0; note < numNotes; ++note)
@@ -81,16 +81,16 @@ CenterPitchSeq_CtrlPanel1::CenterPitchSeq_CtrlPanel1(int instanceIndex, ZuMirabo
 
     addAndMakeVisible(baseNoteLabel);
     baseNoteLabel.setLookAndFeel(&labelLook.get());
-    ZuStyle::setColour(baseNoteLabel, ZuStyle::bgcolor, entry(2));
+    ZuStyle::setColour(baseNoteLabel, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
     ZuStyle::setReal(baseNoteLabel, ZuStyle::fontsize, 0.54f);
-    baseNoteLabel.setColour(juce::Label::backgroundColourId, entry(2));
-    baseNoteLabel.setColour(juce::Label::textColourId, entry(36));
+    baseNoteLabel.setColour(juce::Label::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    baseNoteLabel.setColour(juce::Label::textColourId, entry(ThemeEntry::unitLabelTextColor));
     baseNoteLabel.setJustificationType(juce::Justification::centred);
     baseNoteLabel.setText("Base Note", juce::dontSendNotification);
 
     addAndMakeVisible(baseNoteModKnobs);
-    baseNoteModKnobs.setBgColor(entry(2));
-    baseNoteModKnobs.setThumbColor(entry(35));
+    baseNoteModKnobs.setBgColor(entry(ThemeEntry::unitAreaBgColor));
+    baseNoteModKnobs.setThumbColor(entry(ThemeEntry::unitModKnobColor));
 }
 
 CenterPitchSeq_CtrlPanel1::~CenterPitchSeq_CtrlPanel1()
@@ -182,7 +182,7 @@ juce::Colour CenterPitchSeq_CtrlPanel1::unitColour() const
 void CenterPitchSeq_CtrlPanel1::setSkinMode(int skin)
 {
     skinIndex = skin;
-    baseColor = entry(31);
+    baseColor = entry(ThemeEntry::unitBgColor);
     const auto unit = unitColour();
 
     dirButton.setSkinMode(skin);
@@ -194,19 +194,19 @@ void CenterPitchSeq_CtrlPanel1::setSkinMode(int skin)
         box->setSkinMode(skin);
 
     baseNoteModKnobs.setBgColor(baseColor);
-    baseNoteModKnobs.setThumbColor(entry(35));
+    baseNoteModKnobs.setThumbColor(entry(ThemeEntry::unitModKnobColor));
 
     ZuStyle::setColour(baseNoteLabel, ZuStyle::bgcolor, baseColor);
     baseNoteLabel.setColour(juce::Label::backgroundColourId, baseColor);
-    baseNoteLabel.setColour(juce::Label::textColourId, entry(36));
+    baseNoteLabel.setColour(juce::Label::textColourId, entry(ThemeEntry::unitLabelTextColor));
 
     baseNoteMenu.skinIndex = skin;
     baseNoteMenu.setColour(juce::ComboBox::backgroundColourId, baseColor);
-    baseNoteMenu.setColour(juce::ComboBox::outlineColourId, entry(37));
+    baseNoteMenu.setColour(juce::ComboBox::outlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     baseNoteMenu.setColour(juce::ComboBox::textColourId, pickerTextColour);
 
     ZuStyle::setColour(relModeButton, ZuStyle::bgcolor, baseColor);
-    ZuStyle::setColour(relModeButton, ZuStyle::outlinecolor, entry(37));
+    ZuStyle::setColour(relModeButton, ZuStyle::outlinecolor, entry(ThemeEntry::unitBoxOutlineColor));
     relModeButton.setColour(juce::TextButton::buttonOnColourId, unit);
     relModeButton.setColour(juce::TextButton::buttonColourId, baseColor);
     relModeButton.setColour(juce::TextButton::textColourOffId, relTextOffColour);

@@ -70,7 +70,7 @@ private:
     ZuShared<ZuMirabox_ColorTheme> colorTheme;
     ZuShared<ZuParamAttacher> attacher;
 
-    juce::Colour entry(int e) const { return colorTheme->entry(e, skinIndex); }
+    juce::Colour entry(ThemeEntry e) const { return colorTheme->entry(e, skinIndex); }
 
 public:
     const int instance;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CenterPitchSeq_CtrlPanel2.h"
+#include "ZuStyleProps.h"
 
 CenterPitchSeq_CtrlPanel2::CenterPitchSeq_CtrlPanel2(int unitType, int unitInstance, juce::ValueTree guiTree)
     : instance(unitInstance), setAllPanel(unitType, unitInstance, guiTree), rndPanel(unitType, unitInstance, guiTree)
@@ -7,11 +8,11 @@ CenterPitchSeq_CtrlPanel2::CenterPitchSeq_CtrlPanel2(int unitType, int unitInsta
     addAndMakeVisible(separator);
     separator.setInterceptsMouseClicks(false, false);
     separator.toBack();
-    baseColor = colorTheme->entry(31, skinIndex);
+    baseColor = colorTheme->entry(ThemeEntry::unitBgColor, skinIndex);
     addAndMakeVisible(setAllPanel);
     addAndMakeVisible(rndPanel);
 
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinIndex); };
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinIndex); };
     const char* texts[] = {"SetAll", "Randomize"};
     juce::Label* captions[] = {&setAllCaption, &randomizeCaption};
     for (size_t i = 0; i < 2; ++i)
@@ -19,10 +20,10 @@ CenterPitchSeq_CtrlPanel2::CenterPitchSeq_CtrlPanel2(int unitType, int unitInsta
         auto& caption = *captions[i];
         addAndMakeVisible(caption);
         caption.setLookAndFeel(&labelLook.get());
-        caption.getProperties().set("bgcolor", entry(2).toString());
-        caption.getProperties().set("fontsize", 0.95);
-        caption.setColour(juce::Label::backgroundColourId, entry(2));
-        caption.setColour(juce::Label::textColourId, entry(36));
+        ZuStyle::set(caption, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
+        ZuStyle::set(caption, ZuStyle::fontsize, 0.95);
+        caption.setColour(juce::Label::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+        caption.setColour(juce::Label::textColourId, entry(ThemeEntry::unitLabelTextColor));
         caption.setJustificationType(juce::Justification::centred);
         caption.setText(texts[i], juce::dontSendNotification);
     }
@@ -37,13 +38,13 @@ CenterPitchSeq_CtrlPanel2::~CenterPitchSeq_CtrlPanel2()
 void CenterPitchSeq_CtrlPanel2::setSkinMode(int skin, juce::Colour unitColour)
 {
     skinIndex = skin;
-    baseColor = colorTheme->entry(31, skinIndex);
+    baseColor = colorTheme->entry(ThemeEntry::unitBgColor, skinIndex);
     rndPanel.setSkinMode(skin);
     setAllPanel.setSkinMode(skin, unitColour);
     for (auto* caption : {&setAllCaption, &randomizeCaption})
     {
         caption->setColour(juce::Label::backgroundColourId, baseColor);
-        caption->getProperties().set("bgcolor", baseColor.toString());
+        ZuStyle::set(*caption, ZuStyle::bgcolor, baseColor);
     }
     updateDrawable();
     repaint();
@@ -55,7 +56,7 @@ void CenterPitchSeq_CtrlPanel2::updateDrawable()
 {
     if (separatorPath.isEmpty())
         return;
-    separator.setFill(colorTheme->entry(32, skinIndex));
+    separator.setFill(colorTheme->entry(ThemeEntry::ctrlIconColor, skinIndex));
     separator.setPath(separatorPath);
 }
 

@@ -76,7 +76,7 @@ void CenterPitchSeq_PageUnit::panelExtendChanged()
 
 void CenterPitchSeq_PageUnit::colorMapping()
 {
-    panelColor = colorTheme->entry(31, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::unitBgColor, skinMode);
     // The owner, not a search: the page not shown is outside the panel.
     baseColor = static_cast<const ZuCenterUnitPanelBase&>(owner).unitColor;
     for (auto& step : steps)

@@ -7,15 +7,18 @@
 namespace
 {
 constexpr int pollTimer = 0;
-constexpr int cellsEntry = 42;
+constexpr ThemeEntry cellsEntry = ThemeEntry::stepLedOffColor;
 
 // Theme entry and settings colour of each unit type's light.
 struct KindColours
 {
-    int themeEntry;
+    ThemeEntry themeEntry;
     int settingsColour;
 };
-constexpr std::array<KindColours, 4> lightColours{{{47, 0}, {48, 1}, {49, 2}, {51, 4}}};
+constexpr std::array<KindColours, 4> lightColours{{{ThemeEntry::pitchUnitColor, 0},
+                                                   {ThemeEntry::paramUnitColor, 1},
+                                                   {ThemeEntry::ccUnitColor, 2},
+                                                   {ThemeEntry::octTpUnitColor, 4}}};
 } // namespace
 
 CenterPitchSeq_StepLed::CenterPitchSeq_StepLed(int type, int index, MirabelGlobalData& global)

@@ -5,6 +5,7 @@
 #include "ZuMirabox_CenterPitchSeqPanel.h"
 #include "ZuUnitKindColours.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -50,11 +51,11 @@ CenterPitchSeq_StepUnit::CenterPitchSeq_StepUnit()
     noteLabel.setJustificationType(juce::Justification::centred);
     noteLabel.setEditable(false, false, false);
     noteLabel.setInterceptsMouseClicks(false, false);
-    noteLabel.getProperties().set("bgcolor", juce::Colour(0xff1a1a1a).toString());
+    ZuStyle::set(noteLabel, ZuStyle::bgcolor, juce::Colour(0xff1a1a1a));
     noteLabel.setColour(juce::Label::backgroundColourId, juce::Colour(0xff1a1a1a));
     noteLabel.setColour(juce::Label::textColourId, labelText);
-    noteLabel.getProperties().set("fontsize", 1.05);
-    noteLabel.getProperties().set("fontface", "SemiBold");
+    ZuStyle::set(noteLabel, ZuStyle::fontsize, 1.05);
+    ZuStyle::set(noteLabel, ZuStyle::fontface, "SemiBold");
 
     setUpKnob(pitchKnob, "Pitch", "Sets the step pitch");
     setUpKnob(relKnob, "1", "Sets the relative pitch value");
@@ -62,19 +63,20 @@ CenterPitchSeq_StepUnit::CenterPitchSeq_StepUnit()
     auto& pitch = pitchKnob.mainKnob;
     pitch.setLookAndFeel(&normKnobLook.get());
     setVelocityMode(pitch);
-    pitch.setColour(juce::Slider::rotarySliderOutlineColourId, theme->entry(47, 0).withAlpha(0.5f));
-    pitch.setColour(juce::Slider::textBoxBackgroundColourId, theme->entry(34, skin));
-    pitch.getProperties().set("fontface", "SemiBold");
-    pitch.getProperties().set("fontsize", 1.7);
+    pitch.setColour(juce::Slider::rotarySliderOutlineColourId,
+                    theme->entry(ThemeEntry::pitchUnitColor, 0).withAlpha(0.5f));
+    pitch.setColour(juce::Slider::textBoxBackgroundColourId, theme->entry(ThemeEntry::stepBoxBgColor, skin));
+    ZuStyle::set(pitch, ZuStyle::fontface, "SemiBold");
+    ZuStyle::set(pitch, ZuStyle::fontsize, 1.7);
     pitch.onValueChange = [this] { triggerAsyncUpdate(); };
 
     auto& rel = relKnob.mainKnob;
-    rel.getProperties().set("fontsize", 0.7);
+    ZuStyle::set(rel, ZuStyle::fontsize, 0.7);
     rel.setLookAndFeel(&relSliderLook.get());
-    rel.setColour(juce::Slider::thumbColourId, theme->entry(47, skin).brighter(0.2f));
+    rel.setColour(juce::Slider::thumbColourId, theme->entry(ThemeEntry::pitchUnitColor, skin).brighter(0.2f));
     rel.setSliderStyle(juce::Slider::LinearBarVertical);
     rel.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(0xff555555));
-    rel.getProperties().set("iscenter", 1);
+    ZuStyle::set(rel, ZuStyle::iscenter, 1);
     rel.onValueChange = [this] { triggerAsyncUpdate(); };
 
     addAndMakeVisible(lockButton);
@@ -82,14 +84,14 @@ CenterPitchSeq_StepUnit::CenterPitchSeq_StepUnit()
     lockButton.setLookAndFeel(&lockLook.get());
     lockButton.setClickingTogglesState(true);
     lockButton.setTooltip("Locks the step values, when locked this step will ignore randomize action");
-    lockButton.getProperties().set("bgcolor", backgroundColour.toString());
-    lockButton.getProperties().set("outlinecolor", juce::Colour(0x003f3f3f).toString());
-    lockButton.getProperties().set("focuscolor", theme->entry(47, skin).withAlpha(0.7f).toString());
-    lockButton.setColour(juce::TextButton::buttonOnColourId, theme->entry(47, skin));
+    ZuStyle::set(lockButton, ZuStyle::bgcolor, backgroundColour);
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, juce::Colour(0x003f3f3f));
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, theme->entry(ThemeEntry::pitchUnitColor, skin).withAlpha(0.7f));
+    lockButton.setColour(juce::TextButton::buttonOnColourId, theme->entry(ThemeEntry::pitchUnitColor, skin));
     lockButton.setColour(juce::TextButton::buttonColourId, backgroundColour);
     lockButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff606060));
     lockButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff202020));
-    lockButton.getProperties().set("reducefactor", 0.05);
+    ZuStyle::set(lockButton, ZuStyle::reducefactor, 0.05);
 
     setUpStepButton(onOffButton, "", "Toggles the step onoff");
     setUpStepButton(slurButton, "slur",
@@ -118,10 +120,10 @@ void CenterPitchSeq_StepUnit::setUpKnob(ZuModulatableKnob& knob, const juce::Str
     knob.mainKnob.setName(name);
     knob.setBgColor(backgroundColour);
     knob.setTextColor(juce::Colour(0xffb0b0b0));
-    knob.mainKnob.setColour(juce::Slider::thumbColourId, theme->entry(33, skin));
+    knob.mainKnob.setColour(juce::Slider::thumbColourId, theme->entry(ThemeEntry::stepKnobThumbColor, skin));
     for (int k = 0; k < knob.numSlots; ++k)
-        knob.slots[(size_t) k].setOutlineColor(theme->entry(35, skin));
-    knob.mainKnob.getProperties().set("fontsize", 1.3);
+        knob.slots[(size_t) k].setOutlineColor(theme->entry(ThemeEntry::unitModKnobColor, skin));
+    ZuStyle::set(knob.mainKnob, ZuStyle::fontsize, 1.3);
     knob.mainKnob.setTooltip(tooltip);
     knob.modKnobRatio = 0.25f;
     knob.layoutMode = 1;
@@ -136,13 +138,13 @@ void CenterPitchSeq_StepUnit::setUpStepButton(DraggableButton& button, const juc
     button.setTooltip(tooltip);
     button.setLookAndFeel(&stepButtonLook.get());
     button.setClickingTogglesState(true);
-    button.getProperties().set("fontsize", 0.9);
-    button.getProperties().set("bgcolor", backgroundColour.toString());
-    button.getProperties().set("outlinecolor", theme->entry(23, skin).toString());
-    button.setColour(juce::TextButton::buttonOnColourId, theme->entry(47, skin));
+    ZuStyle::set(button, ZuStyle::fontsize, 0.9);
+    ZuStyle::set(button, ZuStyle::bgcolor, backgroundColour);
+    ZuStyle::set(button, ZuStyle::outlinecolor, theme->entry(ThemeEntry::buttonOutlineColor, skin));
+    button.setColour(juce::TextButton::buttonOnColourId, theme->entry(ThemeEntry::pitchUnitColor, skin));
     button.setColour(juce::TextButton::buttonColourId, backgroundColour);
-    button.setColour(juce::TextButton::textColourOffId, theme->entry(22, skin));
-    button.setColour(juce::TextButton::textColourOnId, theme->entry(21, skin));
+    button.setColour(juce::TextButton::textColourOffId, theme->entry(ThemeEntry::stepButtonTextOffColor, skin));
+    button.setColour(juce::TextButton::textColourOnId, theme->entry(ThemeEntry::buttonTextOnColor, skin));
 }
 
 void CenterPitchSeq_StepUnit::setUpDragArea(juce::Slider& area)
@@ -153,14 +155,14 @@ void CenterPitchSeq_StepUnit::setUpDragArea(juce::Slider& area)
     area.setLookAndFeel(&transpBoxLook.get());
     area.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     setVelocityMode(area);
-    area.getProperties().set("fontsize", 0.9);
+    ZuStyle::set(area, ZuStyle::fontsize, 0.9);
     area.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     area.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     area.setColour(juce::Slider::backgroundColourId, juce::Colours::transparentBlack);
     area.setColour(juce::Slider::textBoxBackgroundColourId, backgroundColour);
-    area.setColour(juce::Slider::textBoxTextColourId, theme->entry(38, skin));
-    area.setColour(juce::Slider::trackColourId, theme->entry(47, skin).withAlpha(0.2f));
-    area.setColour(juce::Slider::textBoxOutlineColourId, theme->entry(37, skin));
+    area.setColour(juce::Slider::textBoxTextColourId, theme->entry(ThemeEntry::unitBoxTextColor, skin));
+    area.setColour(juce::Slider::trackColourId, theme->entry(ThemeEntry::pitchUnitColor, skin).withAlpha(0.2f));
+    area.setColour(juce::Slider::textBoxOutlineColourId, theme->entry(ThemeEntry::unitBoxOutlineColor, skin));
     area.toBack();
 }
 
@@ -242,7 +244,7 @@ void CenterPitchSeq_StepUnit::showControls(bool controls, bool boxes)
 void CenterPitchSeq_StepUnit::updateExtendState(bool expanded)
 {
     for (auto* numBox : {&vBox, &gBox, &pBox})
-        numBox->getValueBox().getProperties().set("fontsize", expanded ? 0.85 : 0.94);
+        ZuStyle::set(numBox->getValueBox(), ZuStyle::fontsize, expanded ? 0.85 : 0.94);
     if (expanded)
         showControls(true, true);
     else
@@ -297,7 +299,8 @@ void CenterPitchSeq_StepUnit::setStepRngState(bool inRange)
     inRangeFlag = inRange;
     const float k = inRange ? 0.0f : 0.8f;
     auto& pitch = pitchKnob.mainKnob;
-    pitch.setColour(juce::Slider::thumbColourId, inRange ? theme->entry(33, skin) : juce::Colour(0xff303030));
+    pitch.setColour(juce::Slider::thumbColourId,
+                    inRange ? theme->entry(ThemeEntry::stepKnobThumbColor, skin) : juce::Colour(0xff303030));
     pitch.setColour(juce::Slider::rotarySliderFillColourId,
                     inRange ? juce::Colour(0xffeaeae1) : juce::Colour(0xffeaeae1).darker(0.9f));
     relKnob.mainKnob.setColour(juce::Slider::thumbColourId,
@@ -305,7 +308,7 @@ void CenterPitchSeq_StepUnit::setStepRngState(bool inRange)
     for (auto* button : {&onOffButton, &slurButton})
     {
         button->setColour(juce::TextButton::buttonOnColourId, unitColour.darker(k));
-        button->getProperties().set("outlinecolor", theme->entry(23, skin).darker(k).toString());
+        ZuStyle::set(*button, ZuStyle::outlinecolor, theme->entry(ThemeEntry::buttonOutlineColor, skin).darker(k));
     }
     lockButton.setColour(juce::TextButton::buttonOnColourId, unitColour.darker(k));
     octaveSelector.setStepRngState(inRange);
@@ -317,8 +320,8 @@ void CenterPitchSeq_StepUnit::setStepRngState(bool inRange)
 
 void CenterPitchSeq_StepUnit::updateCompColor()
 {
-    backgroundColour = theme->entry(31, skin);
-    unitColour = theme->entry(47, 0);
+    backgroundColour = theme->entry(ThemeEntry::unitBgColor, skin);
+    unitColour = theme->entry(ThemeEntry::pitchUnitColor, 0);
     const auto* panel = findPanel();
     if (const auto settingsColour =
             settingsColourOfKind(panel != nullptr ? (const juce::Component&) *panel : *this, zu::units::pitch))
@@ -328,20 +331,20 @@ void CenterPitchSeq_StepUnit::updateCompColor()
     setStepRngState(inRangeFlag);
     auto& pitch = pitchKnob.mainKnob;
     for (int k = 0; k < pitchKnob.numSlots; ++k)
-        pitchKnob.slots[(size_t) k].setOutlineColor(theme->entry(35, skin));
+        pitchKnob.slots[(size_t) k].setOutlineColor(theme->entry(ThemeEntry::unitModKnobColor, skin));
     pitch.setColour(juce::Slider::rotarySliderOutlineColourId, unitColour.withAlpha(0.5f));
-    pitch.setColour(juce::Slider::textBoxBackgroundColourId, theme->entry(34, skin));
+    pitch.setColour(juce::Slider::textBoxBackgroundColourId, theme->entry(ThemeEntry::stepBoxBgColor, skin));
     relKnob.mainKnob.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(0xff555555));
 
-    lockButton.getProperties().set("bgcolor", backgroundColour.toString());
-    lockButton.getProperties().set("outlinecolor", juce::Colour(0x003f3f3f).toString());
-    lockButton.getProperties().set("focuscolor", unitColour.withAlpha(0.7f).toString());
+    ZuStyle::set(lockButton, ZuStyle::bgcolor, backgroundColour);
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, juce::Colour(0x003f3f3f));
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, unitColour.withAlpha(0.7f));
     lockButton.setColour(juce::TextButton::buttonColourId, backgroundColour);
 
     for (auto* slots : {&octSlots, &onOffSlots, &slurSlots})
     {
         slots->setBgColor(backgroundColour);
-        slots->setThumbColor(theme->entry(35, skin));
+        slots->setThumbColor(theme->entry(ThemeEntry::unitModKnobColor, skin));
     }
     for (auto* numBox : {&vBox, &gBox, &pBox})
         numBox->setSkinMode(skin);

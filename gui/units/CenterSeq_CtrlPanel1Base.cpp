@@ -2,12 +2,13 @@
 #include "CenterSeq_CtrlPanel1Base.h"
 
 #include "ZuConvert.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
 CenterSeq_CtrlPanel1Base::CenterSeq_CtrlPanel1Base(int index, float modPairWidthFactor) : unitIndex(index)
 {
-    baseColor = entry(2);
+    baseColor = entry(ThemeEntry::unitAreaBgColor);
     addCommonWidgets(modPairWidthFactor);
 }
 
@@ -45,7 +46,7 @@ void CenterSeq_CtrlPanel1Base::bindStartAndSize(juce::ValueTree unitTree, const 
     {
         box->valueBox.getValueObject().removeListener(this);
         box->valueBox.getValueObject().addListener(this);
-        box->valueBox.getProperties().set("fontsize", fontSize);
+        ZuStyle::set(box->valueBox, ZuStyle::fontsize, fontSize);
         box->valueBox.textFromValueFunction = [](double v) { return wholeText(v); };
         box->valueBox.updateText();
     }
@@ -81,9 +82,9 @@ void CenterSeq_CtrlPanel1Base::setUpCaption(juce::Label& label, const juce::Stri
     label.setLookAndFeel(&captionLook.get());
     label.setText(text, juce::dontSendNotification);
     label.setJustificationType(juce::Justification::centred);
-    label.getProperties().set("bgcolor", entry(2).toString());
-    label.getProperties().set("fontsize", fontSize);
-    label.setColour(juce::Label::textColourId, entry(36));
+    ZuStyle::set(label, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
+    ZuStyle::set(label, ZuStyle::fontsize, fontSize);
+    label.setColour(juce::Label::textColourId, entry(ThemeEntry::unitLabelTextColor));
 }
 
 void CenterSeq_CtrlPanel1Base::setUpNumberBox(juce::Slider& box)
@@ -94,7 +95,7 @@ void CenterSeq_CtrlPanel1Base::setUpNumberBox(juce::Slider& box)
     box.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     box.setVelocityModeParameters(1.0, 1, colorTheme->velocityOffset, true,
                                   juce::ModifierKeys::ctrlAltCommandModifiers);
-    box.setColour(juce::Slider::textBoxBackgroundColourId, entry(2));
-    box.setColour(juce::Slider::textBoxTextColourId, entry(38));
-    box.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    box.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    box.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+    box.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
 }

@@ -51,7 +51,7 @@ public:
 protected:
     CenterSeq_CtrlPanel1Base(int unitIndex, float modPairWidthFactor);
 
-    juce::Colour entry(int e) const { return colorTheme->entry(e, skinMode); }
+    juce::Colour entry(ThemeEntry e) const { return colorTheme->entry(e, skinMode); }
     // Adds the five common widgets, in the order the kinds share.
     void addCommonWidgets(float modPairWidthFactor);
     // Direction, clock, Start and Size for the panel's skin.

@@ -3,6 +3,7 @@
 
 #include "ZuUnitLayout.h"
 #include "ZuUnitKindColours.h"
+#include "ZuStyleProps.h"
 
 using zu::unitlayout::box;
 using zu::unitlayout::T;
@@ -19,25 +20,26 @@ const juce::Colour invisibleOutline{0x003f3f3f};
 
 CenterSeq_StepUnitBase::CenterSeq_StepUnitBase(const Style& style) : kind(style.kind)
 {
-    baseColour = entry(2);
+    baseColour = entry(ThemeEntry::unitAreaBgColor);
     const auto accent = entry(style.accentEntry);
 
     addAndMakeVisible(valueKnob);
     auto& knob = valueKnob.mainKnob;
     knob.setName(style.knobName);
     knob.setTooltip(style.knobTooltip);
-    valueKnob.setBgColor(entry(2));
+    valueKnob.setBgColor(entry(ThemeEntry::unitAreaBgColor));
     valueKnob.setTextColor(juce::Colour(0xffa0a0a0));
-    knob.setColour(juce::Slider::thumbColourId, entry(48).brighter(0.5f));
+    knob.setColour(juce::Slider::thumbColourId, entry(ThemeEntry::paramUnitColor).brighter(0.5f));
     for (int k = 0; k < valueKnob.numSlots; ++k)
-        valueKnob.slots[(size_t) k].setOutlineColor(entry(35));
+        valueKnob.slots[(size_t) k].setOutlineColor(entry(ThemeEntry::unitModKnobColor));
     valueKnob.modKnobRatio = 0.25f;
     valueKnob.layoutMode = 1;
     valueKnob.resized();
     knob.setLookAndFeel(&knobLook.get());
-    knob.setColour(juce::Slider::rotarySliderOutlineColourId, theme->entry(48, 0).withAlpha(0.5f));
-    knob.getProperties().set("fontface", "SemiBold");
-    knob.getProperties().set("fontsize", 1.8);
+    knob.setColour(juce::Slider::rotarySliderOutlineColourId,
+                   theme->entry(ThemeEntry::paramUnitColor, 0).withAlpha(0.5f));
+    ZuStyle::set(knob, ZuStyle::fontface, "SemiBold");
+    ZuStyle::set(knob, ZuStyle::fontsize, 1.8);
 
     addAndMakeVisible(valueLabel);
     valueLabel.setLookAndFeel(&labelLook.get());
@@ -45,34 +47,34 @@ CenterSeq_StepUnitBase::CenterSeq_StepUnitBase(const Style& style) : kind(style.
     valueLabel.setEditable(false, false, false);
     valueLabel.setInterceptsMouseClicks(false, true);
     valueLabel.setText("0", juce::dontSendNotification);
-    valueLabel.getProperties().set("bgcolor", labelBackground.toString());
+    ZuStyle::set(valueLabel, ZuStyle::bgcolor, labelBackground);
     valueLabel.setColour(juce::Label::backgroundColourId, labelBackground);
     valueLabel.setColour(juce::Label::textColourId, labelText);
-    valueLabel.getProperties().set("fontsize", style.labelFontSize);
-    valueLabel.getProperties().set("fontface", style.labelFontFace);
+    ZuStyle::set(valueLabel, ZuStyle::fontsize, style.labelFontSize);
+    ZuStyle::set(valueLabel, ZuStyle::fontface, style.labelFontFace);
 
     addAndMakeVisible(onOffButton);
     onOffButton.setButtonText({});
     onOffButton.setLookAndFeel(&toggleLook.get());
     onOffButton.setClickingTogglesState(true);
     onOffButton.setTooltip("Toggles the step on/off");
-    onOffButton.getProperties().set("fontsize", 0.9);
-    onOffButton.getProperties().set("bgcolor", entry(2).toString());
-    onOffButton.getProperties().set("outlinecolor", entry(23).toString());
-    onOffButton.setColour(juce::TextButton::buttonColourId, entry(2));
+    ZuStyle::set(onOffButton, ZuStyle::fontsize, 0.9);
+    ZuStyle::set(onOffButton, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
+    ZuStyle::set(onOffButton, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor));
+    onOffButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitAreaBgColor));
     onOffButton.setColour(juce::TextButton::buttonOnColourId, accent);
-    onOffButton.setColour(juce::TextButton::textColourOffId, entry(22));
-    onOffButton.setColour(juce::TextButton::textColourOnId, entry(21));
+    onOffButton.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::stepButtonTextOffColor));
+    onOffButton.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::buttonTextOnColor));
 
     addAndMakeVisible(lockButton);
     lockButton.setButtonText("lock");
     lockButton.setLookAndFeel(&lockLook.get());
     lockButton.setClickingTogglesState(true);
     lockButton.setTooltip("Locks the step values, when locked this step will ignore randomize action");
-    lockButton.getProperties().set("outlinecolor", invisibleOutline.toString());
-    lockButton.getProperties().set("focuscolor", accent.withAlpha(0.7f).toString());
-    lockButton.getProperties().set("reducefactor", 0.05);
-    lockButton.setColour(juce::TextButton::buttonColourId, entry(2));
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, invisibleOutline);
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, accent.withAlpha(0.7f));
+    ZuStyle::set(lockButton, ZuStyle::reducefactor, 0.05);
+    lockButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitAreaBgColor));
     lockButton.setColour(juce::TextButton::buttonOnColourId, accent);
     lockButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff606060));
     lockButton.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff202020));
@@ -85,14 +87,14 @@ CenterSeq_StepUnitBase::CenterSeq_StepUnitBase(const Style& style) : kind(style.
     setVelocityMode(probBox);
     probBox.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     probBox.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
-    probBox.getProperties().set("barflag", 1);
-    probBox.getProperties().set("maxval", 100);
-    probBox.getProperties().set("fontsize", style.probFontSize);
-    probBox.setColour(juce::Slider::backgroundColourId, entry(2));
-    probBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(2));
-    probBox.setColour(juce::Slider::textBoxTextColourId, entry(38));
+    ZuStyle::set(probBox, ZuStyle::barflag, 1);
+    ZuStyle::set(probBox, ZuStyle::maxval, 100);
+    ZuStyle::set(probBox, ZuStyle::fontsize, style.probFontSize);
+    probBox.setColour(juce::Slider::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    probBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    probBox.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
     probBox.setColour(juce::Slider::trackColourId, accent.withAlpha(0.2f));
-    probBox.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    probBox.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
 
     addAndMakeVisible(valueDragArea);
     valueDragArea.setName({});
@@ -102,18 +104,18 @@ CenterSeq_StepUnitBase::CenterSeq_StepUnitBase(const Style& style) : kind(style.
     setVelocityMode(valueDragArea);
     valueDragArea.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     valueDragArea.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
-    valueDragArea.getProperties().set("fontsize", 0.9);
+    ZuStyle::set(valueDragArea, ZuStyle::fontsize, 0.9);
     valueDragArea.setColour(juce::Slider::backgroundColourId, juce::Colours::transparentBlack);
-    valueDragArea.setColour(juce::Slider::textBoxBackgroundColourId, entry(2));
-    valueDragArea.setColour(juce::Slider::textBoxTextColourId, entry(38));
-    valueDragArea.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.2f));
-    valueDragArea.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
+    valueDragArea.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+    valueDragArea.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+    valueDragArea.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.2f));
+    valueDragArea.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
     valueDragArea.toBack();
 
     for (auto* pair : {&onOffPair, &probPair})
     {
         addAndMakeVisible(*pair);
-        pair->setBgColor(entry(2));
+        pair->setBgColor(entry(ThemeEntry::unitAreaBgColor));
         pair->setThumbColor(pairThumb);
     }
 }
@@ -176,30 +178,30 @@ void CenterSeq_StepUnitBase::handleAsyncUpdate()
 void CenterSeq_StepUnitBase::setSkinMode(int newSkin)
 {
     skin = newSkin;
-    baseColour = entry(31);
+    baseColour = entry(ThemeEntry::unitBgColor);
     if (const auto fromSettings = settingsColourOfKind(*this, kind))
         unitColour = *fromSettings;
 
     valueKnob.setBgColor(baseColour);
     for (int k = 0; k < valueKnob.numSlots; ++k)
-        valueKnob.slots[(size_t) k].setOutlineColor(entry(35));
+        valueKnob.slots[(size_t) k].setOutlineColor(entry(ThemeEntry::unitModKnobColor));
     auto& knob = valueKnob.mainKnob;
     knob.setColour(juce::Slider::rotarySliderOutlineColourId, unitColour.withAlpha(0.5f));
-    knob.setColour(juce::Slider::textBoxBackgroundColourId, entry(34));
+    knob.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::stepBoxBgColor));
 
     if (usesBoxColour())
     {
-        probBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
-        onOffButton.setColour(juce::TextButton::buttonColourId, entry(39));
+        probBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
+        onOffButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitBoxBgColor));
     }
-    lockButton.getProperties().set("bgcolor", baseColour.toString());
-    lockButton.getProperties().set("outlinecolor", invisibleOutline.toString());
-    lockButton.getProperties().set("focuscolor", unitColour.withAlpha(0.7f).toString());
+    ZuStyle::set(lockButton, ZuStyle::bgcolor, baseColour);
+    ZuStyle::set(lockButton, ZuStyle::outlinecolor, invisibleOutline);
+    ZuStyle::set(lockButton, ZuStyle::focuscolor, unitColour.withAlpha(0.7f));
     lockButton.setColour(juce::TextButton::buttonColourId, baseColour);
     for (auto* pair : {&onOffPair, &probPair})
     {
         pair->setBgColor(baseColour);
-        pair->setThumbColor(entry(35));
+        pair->setThumbColor(entry(ThemeEntry::unitModKnobColor));
     }
     colourOwnControls();
     colourRangeState();
@@ -216,13 +218,13 @@ void CenterSeq_StepUnitBase::colourRangeState()
     const bool in = inRangeFlag;
     const auto dim = [in](juce::Colour c, float amount) { return in ? c : c.darker(amount); };
     auto& knob = valueKnob.mainKnob;
-    knob.setColour(juce::Slider::thumbColourId, in ? entry(33) : dimThumb);
+    knob.setColour(juce::Slider::thumbColourId, in ? entry(ThemeEntry::stepKnobThumbColor) : dimThumb);
     knob.setColour(juce::Slider::rotarySliderFillColourId, dim(knobFill, 0.9f));
     probBox.setColour(juce::Slider::trackColourId, unitColour.withAlpha(in ? 0.25f : 0.05f));
-    probBox.setColour(juce::Slider::textBoxTextColourId, dim(entry(38), 0.7f));
-    probBox.setColour(juce::Slider::textBoxOutlineColourId, dim(entry(37), 0.7f));
+    probBox.setColour(juce::Slider::textBoxTextColourId, dim(entry(ThemeEntry::unitBoxTextColor), 0.7f));
+    probBox.setColour(juce::Slider::textBoxOutlineColourId, dim(entry(ThemeEntry::unitBoxOutlineColor), 0.7f));
     lockButton.setColour(juce::TextButton::buttonOnColourId, dim(unitColour, 0.8f));
-    onOffButton.getProperties().set("outlinecolor", dim(entry(23), 0.8f).toString());
+    ZuStyle::set(onOffButton, ZuStyle::outlinecolor, dim(entry(ThemeEntry::buttonOutlineColor), 0.8f));
     onOffButton.setColour(juce::TextButton::buttonOnColourId, dim(unitColour, 0.8f));
     valueLabel.setColour(juce::Label::textColourId, dim(labelText, 0.8f));
     colourOwnRangeState();

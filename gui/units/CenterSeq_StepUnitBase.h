@@ -64,7 +64,7 @@ protected:
     struct Style
     {
         int kind;
-        int accentEntry;
+        ThemeEntry accentEntry;
         const char* knobName;
         const char* knobTooltip;
         double labelFontSize;
@@ -75,7 +75,7 @@ protected:
 
     explicit CenterSeq_StepUnitBase(const Style& style);
 
-    juce::Colour entry(int e) const { return theme->entry(e, skin); }
+    juce::Colour entry(ThemeEntry e) const { return theme->entry(e, skin); }
     // The kind's value range: the knob and the drag area.
     virtual juce::NormalisableRange<double> valueRange() const { return {0.0, 1.0}; }
     virtual const char* valueKey() const { return "sval"; }

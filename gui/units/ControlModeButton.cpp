@@ -3,6 +3,7 @@
 
 #include "ZuCenterUnitPanelBase.h"
 #include "ZuConvert.h"
+#include "ZuStyleProps.h"
 
 ControlModeButton::ControlModeButton(ZuMirabox_CenterParamSeqPanel& owner) : ownerPanel(owner)
 {
@@ -24,7 +25,7 @@ ControlModeButton::ControlModeButton(ZuMirabox_CenterParamSeqPanel& owner) : own
         toggle.setLookAndFeel(&toggleLook.get());
         toggle.setClickingTogglesState(true);
         toggle.setRadioGroupId(1000);
-        toggle.getProperties().set("index", i);
+        ZuStyle::set(toggle, ZuStyle::index, i);
         toggle.addListener(this);
     }
     toggles[0].setToggleState(true, juce::dontSendNotification);
@@ -89,16 +90,16 @@ void ControlModeButton::timerCallback(int timerId)
 void ControlModeButton::setSkinMode(int newSkin)
 {
     skin = newSkin;
-    auto on = theme->entry(47, skin);
+    auto on = theme->entry(ThemeEntry::pitchUnitColor, skin);
     if (auto* unit = findParentComponentOfClass<ZuCenterUnitPanelBase>())
         on = unit->unitColor;
     for (auto& toggle : toggles)
     {
-        toggle.getProperties().set("outlinecolor", theme->entry(37, skin).toString());
+        ZuStyle::set(toggle, ZuStyle::outlinecolor, theme->entry(ThemeEntry::unitBoxOutlineColor, skin));
         toggle.setColour(juce::TextButton::buttonOnColourId, on);
-        toggle.setColour(juce::TextButton::buttonColourId, theme->entry(2, skin));
-        toggle.setColour(juce::TextButton::textColourOffId, theme->entry(20, skin));
-        toggle.setColour(juce::TextButton::textColourOnId, theme->entry(21, skin));
+        toggle.setColour(juce::TextButton::buttonColourId, theme->entry(ThemeEntry::unitAreaBgColor, skin));
+        toggle.setColour(juce::TextButton::textColourOffId, theme->entry(ThemeEntry::selectorTextOffColor, skin));
+        toggle.setColour(juce::TextButton::textColourOnId, theme->entry(ThemeEntry::buttonTextOnColor, skin));
     }
     repaint();
 }

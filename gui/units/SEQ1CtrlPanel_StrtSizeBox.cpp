@@ -6,6 +6,7 @@
 #include "ZuCenterUnitPanelBase.h"
 #include "ZuEditorAccess.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -17,51 +18,51 @@ constexpr double maxResetCount = 1024.0;
 SEQ1CtrlPanel_StrtSizeBox::SEQ1CtrlPanel_StrtSizeBox(bool centre, bool second)
     : centreStyle(centre), secondFlag(second), modKnobs(centre, 2)
 {
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinMode); };
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinMode); };
 
     addAndMakeVisible(modKnobs);
-    modKnobs.setBgColor(entry(1));
-    modKnobs.setThumbColor(entry(17));
+    modKnobs.setBgColor(entry(ThemeEntry::panelBgColor));
+    modKnobs.setThumbColor(entry(ThemeEntry::modKnobThumbColor));
 
     addAndMakeVisible(captionLabel);
     captionLabel.setLookAndFeel(&captionLook.get());
     captionLabel.setText({}, juce::dontSendNotification);
     captionLabel.setJustificationType(juce::Justification::centred);
     captionLabel.setEditable(false, false, false);
-    captionLabel.setColour(juce::Label::backgroundColourId, entry(1));
+    captionLabel.setColour(juce::Label::backgroundColourId, entry(ThemeEntry::panelBgColor));
     captionLabel.setColour(juce::Label::textColourId, juce::Colour(0xff303030));
-    captionLabel.getProperties().set("fontsize", 0.88);
-    captionLabel.getProperties().set("fontface", "Medium");
+    ZuStyle::set(captionLabel, ZuStyle::fontsize, 0.88);
+    ZuStyle::set(captionLabel, ZuStyle::fontface, "Medium");
 
     addAndMakeVisible(valueBox);
     valueBox.setName({});
     valueBox.setTooltip({});
     valueBox.setLookAndFeel(&boxLook.get());
     valueBox.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
-    valueBox.setVelocityModeParameters(1.0, 1, colorTheme->dragValue(3), true,
+    valueBox.setVelocityModeParameters(1.0, 1, colorTheme->dragValue(ThemeDrag::velocityOffsetStartSize), true,
                                        juce::ModifierKeys::ctrlAltCommandModifiers);
-    valueBox.getProperties().set("barflag", 1);
-    valueBox.getProperties().set("fontsize", 0.68);
+    ZuStyle::set(valueBox, ZuStyle::barflag, 1);
+    ZuStyle::set(valueBox, ZuStyle::fontsize, 0.68);
     valueBox.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     valueBox.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
 
     if (centreStyle)
     {
-        valueBox.setColour(juce::Slider::backgroundColourId, entry(2));
-        valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(2));
-        valueBox.setColour(juce::Slider::textBoxTextColourId, entry(38));
-        valueBox.setColour(juce::Slider::trackColourId, entry(47).withAlpha(0.2f));
-        valueBox.setColour(juce::Slider::textBoxOutlineColourId, entry(37));
-        valueBox.getProperties().set("fontsize", 0.9);
-        modKnobs.setBgColor(entry(31));
-        modKnobs.setThumbColor(entry(35));
+        valueBox.setColour(juce::Slider::backgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+        valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitAreaBgColor));
+        valueBox.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::unitBoxTextColor));
+        valueBox.setColour(juce::Slider::trackColourId, entry(ThemeEntry::pitchUnitColor).withAlpha(0.2f));
+        valueBox.setColour(juce::Slider::textBoxOutlineColourId, entry(ThemeEntry::unitBoxOutlineColor));
+        ZuStyle::set(valueBox, ZuStyle::fontsize, 0.9);
+        modKnobs.setBgColor(entry(ThemeEntry::unitBgColor));
+        modKnobs.setThumbColor(entry(ThemeEntry::unitModKnobColor));
     }
     else
     {
-        valueBox.setColour(juce::Slider::backgroundColourId, entry(1));
-        valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(1).brighter(0.05f));
+        valueBox.setColour(juce::Slider::backgroundColourId, entry(ThemeEntry::panelBgColor));
+        valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::panelBgColor).brighter(0.05f));
         valueBox.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xff282828));
-        valueBox.setColour(juce::Slider::trackColourId, entry(4).withAlpha(0.4f));
+        valueBox.setColour(juce::Slider::trackColourId, entry(ThemeEntry::accentColor).withAlpha(0.4f));
         valueBox.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xff202020));
     }
 }
@@ -84,8 +85,8 @@ void SEQ1CtrlPanel_StrtSizeBox::setAttachment(juce::ValueTree data, juce::String
 {
     ZuParamAttacher::attachToSlider(data, juce::Identifier(id), defaultValue, range, valueBox);
     modKnobs.setAttachment(data, id);
-    valueBox.getProperties().set("maxval", range.end);
-    valueBox.getProperties().set("bipolar", range.start < 0.0 ? 1 : 0);
+    ZuStyle::set(valueBox, ZuStyle::maxval, range.end);
+    ZuStyle::set(valueBox, ZuStyle::bipolar, range.start < 0.0 ? 1 : 0);
 
     if (defaultValue == 1.0f)
         valueBox.setTooltip("Sets the seqeuncer start position");
@@ -117,8 +118,8 @@ void SEQ1CtrlPanel_StrtSizeBox::setAttachment(juce::AudioProcessorValueTreeState
         maxValue = 3.0;
     else if (transpose)
         maxValue = 12.0;
-    valueBox.getProperties().set("maxval", maxValue);
-    valueBox.getProperties().set("bipolar", (octave || transpose) ? 1 : 0);
+    ZuStyle::set(valueBox, ZuStyle::maxval, maxValue);
+    ZuStyle::set(valueBox, ZuStyle::bipolar, (octave || transpose) ? 1 : 0);
     hostAttachment.reset();
     if (state.getParameter(parameterId) != nullptr)
         hostAttachment =
@@ -133,7 +134,7 @@ void SEQ1CtrlPanel_StrtSizeBox::setAttachment(juce::AudioProcessorValueTreeState
 
 void SEQ1CtrlPanel_StrtSizeBox::setTextSizeFactor(float factor)
 {
-    valueBox.getProperties().set("fontsize", factor);
+    ZuStyle::set(valueBox, ZuStyle::fontsize, factor);
 }
 
 void SEQ1CtrlPanel_StrtSizeBox::setBaseColor(juce::Colour& colour)
@@ -164,9 +165,9 @@ void SEQ1CtrlPanel_StrtSizeBox::resized()
 
 void SEQ1CtrlPanel_StrtSizeBox::colorMapping()
 {
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinMode); };
-    baseColor = entry(31);
-    auto accent = entry(47);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinMode); };
+    baseColor = entry(ThemeEntry::unitBgColor);
+    auto accent = entry(ThemeEntry::pitchUnitColor);
     int kind = 0;
     if (auto* unit = findParentComponentOfClass<ZuCenterUnitPanelBase>())
         kind = unit->unitType;
@@ -179,37 +180,37 @@ void SEQ1CtrlPanel_StrtSizeBox::colorMapping()
         if (colourIndex >= 0 && colourIndex < (int) colours.size())
             accent = colours[(size_t) colourIndex];
     }
-    captionLabel.getProperties().set("fontsize", 0.99);
+    ZuStyle::set(captionLabel, ZuStyle::fontsize, 0.99);
     captionLabel.setColour(juce::Label::backgroundColourId, baseColor);
-    captionLabel.setColour(juce::Label::textColourId, entry(36));
+    captionLabel.setColour(juce::Label::textColourId, entry(ThemeEntry::unitLabelTextColor));
     valueBox.setColour(juce::Slider::backgroundColourId, baseColor);
-    valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(39));
-    valueBox.setColour(juce::Slider::textBoxTextColourId, entry(11));
+    valueBox.setColour(juce::Slider::textBoxBackgroundColourId, entry(ThemeEntry::unitBoxBgColor));
+    valueBox.setColour(juce::Slider::textBoxTextColourId, entry(ThemeEntry::boxTextColor));
     valueBox.setColour(juce::Slider::trackColourId, accent.withAlpha(0.2f));
     valueBox.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0xff585858));
     modKnobs.setBgColor(baseColor);
-    modKnobs.setThumbColor(entry(35));
+    modKnobs.setThumbColor(entry(ThemeEntry::unitModKnobColor));
     repaint();
 }
 
 SEQ1ArrowButton::SEQ1ArrowButton()
 {
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinMode); };
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinMode); };
     for (int i = 0; i < 4; ++i)
     {
         auto& button = arrowButtons[(size_t) i];
         addAndMakeVisible(button);
         button.setLookAndFeel(&arrowLook.get());
-        button.getProperties().set("fontsize", 0.8);
-        button.getProperties().set("outlinecolor", juce::Colour(0xff505050).toString());
-        button.getProperties().set("bgcolor", entry(1).toString());
-        button.setColour(juce::TextButton::buttonOnColourId, entry(4));
-        button.setColour(juce::TextButton::buttonColourId, entry(1));
+        ZuStyle::set(button, ZuStyle::fontsize, 0.8);
+        ZuStyle::set(button, ZuStyle::outlinecolor, juce::Colour(0xff505050));
+        ZuStyle::set(button, ZuStyle::bgcolor, entry(ThemeEntry::panelBgColor));
+        button.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::accentColor));
+        button.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::panelBgColor));
         button.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff303030));
         button.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff000000));
         button.setTooltip("Shift the target step values");
         button.setButtonText(arrowTexts[i]);
-        button.getProperties().set("index", i);
+        ZuStyle::set(button, ZuStyle::index, i);
         button.setRepeatSpeed(350, 150, -1);
         button.onClick = [this, i] { shiftClicked(i); };
     }
@@ -238,30 +239,30 @@ void SEQ1ArrowButton::setCenterFlag(int type, int index)
     unitType = type;
     unitIndex = index;
     isCenter = true;
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinMode); };
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinMode); };
     for (auto& button : arrowButtons)
     {
-        button.getProperties().set("bgcolor", entry(2).toString());
-        button.getProperties().set("outlinecolor", entry(23).withAlpha(0.9f).toString());
+        ZuStyle::set(button, ZuStyle::bgcolor, entry(ThemeEntry::unitAreaBgColor));
+        ZuStyle::set(button, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor).withAlpha(0.9f));
         button.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffd0d0d0));
-        button.setColour(juce::TextButton::buttonColourId, entry(2));
-        button.setColour(juce::TextButton::textColourOffId, entry(38));
+        button.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitAreaBgColor));
+        button.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::unitBoxTextColor));
         button.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff101010));
     }
 }
 
 void SEQ1ArrowButton::colorMapping()
 {
-    const auto entry = [this](int e) { return colorTheme->entry(e, skinMode); };
-    baseColor = entry(31);
+    const auto entry = [this](ThemeEntry e) { return colorTheme->entry(e, skinMode); };
+    baseColor = entry(ThemeEntry::unitBgColor);
     for (auto& button : arrowButtons)
     {
-        button.getProperties().set("bgcolor", baseColor.toString());
-        button.getProperties().set("outlinecolor", entry(23).withAlpha(0.9f).toString());
-        button.setColour(juce::TextButton::buttonOnColourId, entry(45));
-        button.setColour(juce::TextButton::buttonColourId, entry(46));
-        button.setColour(juce::TextButton::textColourOffId, entry(44));
-        button.setColour(juce::TextButton::textColourOnId, entry(43));
+        ZuStyle::set(button, ZuStyle::bgcolor, baseColor);
+        ZuStyle::set(button, ZuStyle::outlinecolor, entry(ThemeEntry::buttonOutlineColor).withAlpha(0.9f));
+        button.setColour(juce::TextButton::buttonOnColourId, entry(ThemeEntry::arrowButtonOnColor));
+        button.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::dirButtonColor));
+        button.setColour(juce::TextButton::textColourOffId, entry(ThemeEntry::dirButtonTextOffColor));
+        button.setColour(juce::TextButton::textColourOnId, entry(ThemeEntry::dirButtonTextOnColor));
     }
     repaint();
 }
@@ -314,7 +315,7 @@ void ResetKnob::setResultOfTextEditor(float v)
 
 void ResetKnob::openResetCountWndw()
 {
-    const auto background = theme->entry(3, skinIndex);
+    const auto background = theme->entry(ThemeEntry::popupBgColor, skinIndex);
     auto window = std::make_unique<ZuResetCountWndw>("Enter the reset count (0~1024)", background,
                                                      juce::Colour(0xffdddddd), *this);
     auto* editor = findParentComponentOfClass<ZumiraboxAudioProcessorEditor>();
@@ -325,7 +326,7 @@ void ResetKnob::openResetCountWndw()
     auto& entry = window->editor;
     auto& box = launchZuCallOutOnDesktop(std::move(window), getScreenBounds());
     box.setAlwaysOnTop(true);
-    box.setColour(juce::BubbleComponent::backgroundColourId, theme->entry(3, 0));
+    box.setColour(juce::BubbleComponent::backgroundColourId, theme->entry(ThemeEntry::popupBgColor, 0));
     // Ready for typing at once.
     if (entry.isShowing())
         entry.grabKeyboardFocus();

@@ -35,7 +35,7 @@ void ZuCenterUnitPanelCommon::snapshotChanged()
     currentSnapshot = getCurSnapIndex();
 }
 
-void ZuCenterUnitPanelCommon::takeUnitColours(SeqUnitModPanelMain& modPanel, int backgroundEntry)
+void ZuCenterUnitPanelCommon::takeUnitColours(SeqUnitModPanelMain& modPanel, ThemeEntry backgroundEntry)
 {
     if (const auto colour = settingsColourOfKind(*this, unitType))
     {
@@ -44,13 +44,13 @@ void ZuCenterUnitPanelCommon::takeUnitColours(SeqUnitModPanelMain& modPanel, int
         modPanel.setSkinMode(skinMode, unitColor);
         headerColor = unitColor.darker(0.4f);
     }
-    panelColor = colorTheme->entry(31, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::unitBgColor, skinMode);
     unitBg.setBackgroundColour(colorTheme->entry(backgroundEntry, skinMode));
     unitBg.repaint();
 }
 
 void ZuCenterUnitPanelCommon::colourSnapshotColumn()
 {
-    snapButton.setColor(panelColor, colorTheme->entry(37, skinMode), unitColor, panelColor, panelColor,
-                        colorTheme->entry(36, skinMode), 1.05f);
+    snapButton.setColor(panelColor, colorTheme->entry(ThemeEntry::unitBoxOutlineColor, skinMode), unitColor, panelColor,
+                        panelColor, colorTheme->entry(ThemeEntry::unitLabelTextColor, skinMode), 1.05f);
 }

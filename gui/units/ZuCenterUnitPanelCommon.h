@@ -39,7 +39,7 @@ protected:
     // colour of the settings and the header shades from it (the modulation
     // panel recoloured with it); the panel colour of the skin; the unit
     // background's fill (theme entry backgroundEntry).
-    void takeUnitColours(SeqUnitModPanelMain& modPanel, int backgroundEntry);
+    void takeUnitColours(SeqUnitModPanelMain& modPanel, ThemeEntry backgroundEntry);
     // The snapshot column in the panel and unit colours.
     void colourSnapshotColumn();
 };

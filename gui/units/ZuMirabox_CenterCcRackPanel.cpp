@@ -6,6 +6,7 @@
 #include "ZuUnitLayout.h"
 #include "ZuUnitPanelSupport.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 using zu::unitlayout::box;
 using zu::unitlayout::T;
@@ -29,11 +30,11 @@ ZuMirabox_CenterCcRackPanel::ZuMirabox_CenterCcRackPanel(int index, juce::ValueT
     unitIndex = rackIndexOf(index);
     unitType = zu::units::ccRack;
     unitId = zu::units::unitIdOf(unitType, unitIndex);
-    powerButton.getProperties().set("uniti", unitIndex);
-    panelColor = colorTheme->entry(2, 0);
+    ZuStyle::set(powerButton, ZuStyle::uniti, unitIndex);
+    panelColor = colorTheme->entry(ThemeEntry::unitAreaBgColor, 0);
 
-    unitColor = colorTheme->entry(50, 0);
-    minimizedHeaderColor = colorTheme->single(3);
+    unitColor = colorTheme->entry(ThemeEntry::ccRackUnitColor, 0);
+    minimizedHeaderColor = colorTheme->single(ThemeSingle::ccRackUnitDarkColor);
     headerColor = unitColor.darker(0.4f);
     nameLabel.setText("CC-Rack " + juce::String(unitIndex + 1), juce::dontSendNotification);
     zu::unitpanel::bindHeaderLabel(*this, guiState);
@@ -147,7 +148,7 @@ void ZuMirabox_CenterCcRackPanel::updateDrawable()
 
 void ZuMirabox_CenterCcRackPanel::colorMapping()
 {
-    takeUnitColours(modPanel, 31);
+    takeUnitColours(modPanel, ThemeEntry::unitBgColor);
     modPanel.setSkinMode(skinMode, unitColor);
     colourSnapshotColumn();
     for (auto& knob : knobs)

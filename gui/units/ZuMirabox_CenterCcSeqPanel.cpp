@@ -7,7 +7,8 @@ ZuMirabox_CenterCcSeqPanel::ZuMirabox_CenterCcSeqPanel(int index, juce::ValueTre
                                                        juce::Colour colour, MirabelGlobalData& globalData,
                                                        LfoData& lfoData)
     : ZuMirabox_CenterSeqPanelBase({zu::units::cc, numberedName("CC-SEQ ", zu::units::cc, index),
-                                    numberedName("CC Sequencer ", zu::units::cc, index), 49, 2, true, false, false, 31},
+                                    numberedName("CC Sequencer ", zu::units::cc, index), ThemeEntry::ccUnitColor,
+                                    ThemeSingle::ccUnitDarkColor, true, false, false, ThemeEntry::unitBgColor},
                                    index, gui, modTree, colour, globalData, lfoData),
       ctrlPanel1(unitIndex, *this)
 {

@@ -19,10 +19,13 @@ size_t tableIndex(int unitId)
 }
 
 // The theme entry (skin 0) of the colour a unit panel of that kind is built with.
-int colourEntryOf(int kind)
+ThemeEntry colourEntryOf(int kind)
 {
-    constexpr std::array<int, zu::units::numKinds> entries{47, 48, 49, 51, 49};
-    return zu::units::isKind(kind) ? entries[(size_t) kind] : 47;
+    // A rack panel is built with the CC colour.
+    constexpr std::array<ThemeEntry, zu::units::numKinds> entries{ThemeEntry::pitchUnitColor,
+                                                                  ThemeEntry::paramUnitColor, ThemeEntry::ccUnitColor,
+                                                                  ThemeEntry::octTpUnitColor, ThemeEntry::ccUnitColor};
+    return zu::units::isKind(kind) ? entries[(size_t) kind] : ThemeEntry::pitchUnitColor;
 }
 
 // The integer values of the blank-separated tokens after the first three
@@ -447,7 +450,7 @@ void ZuMirabox_CenterContent::timerCallback(int timerId)
 
 void ZuMirabox_CenterContent::colorMapping()
 {
-    panelColor = colorTheme->entry(2, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode);
     for (auto& panel : unitPanels)
         panel->setSkinMode(skinMode);
     repaint();

@@ -6,9 +6,10 @@
 ZuMirabox_CenterOctTpSeqPanel::ZuMirabox_CenterOctTpSeqPanel(int index, juce::ValueTree gui, juce::ValueTree modTree,
                                                              juce::Colour colour, MirabelGlobalData& globalData,
                                                              LfoData& lfoData)
-    : ZuMirabox_CenterSeqPanelBase(
-          {zu::units::octTp, "Oct/TP-SEQ", "Global Oct/TP Sequencer", 51, 4, false, false, true, 31}, index, gui,
-          modTree, colour, globalData, lfoData),
+    : ZuMirabox_CenterSeqPanelBase({zu::units::octTp, "Oct/TP-SEQ", "Global Oct/TP Sequencer",
+                                    ThemeEntry::octTpUnitColor, ThemeSingle::octTpUnitDarkColor, false, false, true,
+                                    ThemeEntry::unitBgColor},
+                                   index, gui, modTree, colour, globalData, lfoData),
       ctrlPanel1(unitIndex)
 {
     finishConstruction(ctrlPanel1, pointersTo(steps));

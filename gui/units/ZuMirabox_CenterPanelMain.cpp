@@ -2,6 +2,7 @@
 #include "ZuMirabox_CenterPanelMain.h"
 
 #include "ZuConvert.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -48,11 +49,11 @@ ZuMirabox_CenterPanelMain::ZuMirabox_CenterPanelMain(juce::AudioProcessorValueTr
     : quickBar(gui), content(state, gui, paramTree, globalData, scaleData, chordData, pitchData, lfoData), guiTree(gui)
 {
     viewport.guiTree = gui;
-    panelColor = colorTheme->entry(2, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode);
 
     addAndMakeVisible(topBarBackground);
     topBarBackground.toBack();
-    topBarBackground.setFill(colorTheme->entry(1, skinMode));
+    topBarBackground.setFill(colorTheme->entry(ThemeEntry::panelBgColor, skinMode));
     addAndMakeVisible(quickBar);
     addAndMakeVisible(viewport);
 
@@ -107,7 +108,8 @@ void ZuMirabox_CenterPanelMain::setUpBar(juce::ScrollBar& bar, const juce::Strin
     bar.setAutoHide(false);
     bar.setLookAndFeel(&baseLookAndFeel.get());
     bar.setColour(juce::ScrollBar::thumbColourId, juce::Colour(0xffa8a8a8));
-    bar.setColour(juce::ScrollBar::backgroundColourId, colorTheme->entry(2, skinMode).brighter(0.1f));
+    bar.setColour(juce::ScrollBar::backgroundColourId,
+                  colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode).brighter(0.1f));
     bar.addListener(this);
     bar.setName(name);
 }
@@ -115,15 +117,15 @@ void ZuMirabox_CenterPanelMain::setUpBar(juce::ScrollBar& bar, const juce::Strin
 void ZuMirabox_CenterPanelMain::setUpButton(juce::TextButton& button, const juce::String& name,
                                             const juce::String& tooltip)
 {
-    const auto colour = colorTheme->entry(2, skinMode);
+    const auto colour = colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode);
     addAndMakeVisible(button);
     button.setName(name);
     button.setLookAndFeel(&buttonLookAndFeel.get());
     button.setClickingTogglesState(true);
     button.setTooltip(tooltip);
-    button.getProperties().set("fontsize", (double) 0.91f);
-    button.getProperties().set("bgcolor", colour.toString());
-    button.getProperties().set("outlinecolor", juce::Colour(0xff101010).toString());
+    ZuStyle::set(button, ZuStyle::fontsize, (double) 0.91f);
+    ZuStyle::set(button, ZuStyle::bgcolor, colour);
+    ZuStyle::set(button, ZuStyle::outlinecolor, juce::Colour(0xff101010));
     button.setColour(juce::TextButton::buttonColourId, colour);
     button.setColour(juce::TextButton::buttonOnColourId, colour);
     button.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff656565));
@@ -275,13 +277,13 @@ void ZuMirabox_CenterPanelMain::scrollBarMoved(juce::ScrollBar* bar, double newR
 
 void ZuMirabox_CenterPanelMain::colorMapping()
 {
-    const auto c1 = colorTheme->entry(1, skinMode);
-    panelColor = colorTheme->entry(2, skinMode);
+    const auto c1 = colorTheme->entry(ThemeEntry::panelBgColor, skinMode);
+    panelColor = colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode);
     topBarBackground.setFill(c1);
     quickBar.setSkinMode(skinMode);
     for (auto* button : {&editOrderButton, &scrollbarButton})
     {
-        button->getProperties().set("bgcolor", c1.toString());
+        ZuStyle::set(*button, ZuStyle::bgcolor, c1);
         button->setColour(juce::TextButton::buttonOnColourId, c1);
         button->setColour(juce::TextButton::buttonColourId, c1);
         button->setColour(juce::TextButton::textColourOffId, c1.darker(0.9f));

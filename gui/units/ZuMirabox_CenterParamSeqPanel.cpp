@@ -7,8 +7,9 @@ ZuMirabox_CenterParamSeqPanel::ZuMirabox_CenterParamSeqPanel(int index, juce::Va
                                                              juce::Colour colour, MirabelGlobalData& globalData,
                                                              LfoData& lfoData)
     : ZuMirabox_CenterSeqPanelBase({zu::units::param, numberedName("Prm-SEQ ", zu::units::param, index),
-                                    numberedName("Param Sequencer ", zu::units::param, index), 48, 1, true, true, true,
-                                    2},
+                                    numberedName("Param Sequencer ", zu::units::param, index),
+                                    ThemeEntry::paramUnitColor, ThemeSingle::paramUnitDarkColor, true, true, true,
+                                    ThemeEntry::unitAreaBgColor},
                                    index, gui, modTree, colour, globalData, lfoData),
       ctrlPanel1(unitIndex, *this)
 {

@@ -7,6 +7,7 @@
 #include "ZuUnitPanelSupport.h"
 #include "ZuUnits.h"
 #include "ZumiraboxAudioProcessorEditor.h"
+#include "ZuStyleProps.h"
 
 #include <cmath>
 
@@ -40,13 +41,13 @@ ZuMirabox_CenterPitchSeqPanel::ZuMirabox_CenterPitchSeqPanel(int index, juce::Va
     unitType = zu::units::pitch;
     unitIndex = juce::jlimit(0, zu::units::unitsOfKind[zu::units::pitch] - 1, index);
     unitId = zu::units::unitIdOf(zu::units::pitch, unitIndex);
-    powerButton.getProperties().set("uniti", unitIndex);
+    ZuStyle::set(powerButton, ZuStyle::uniti, unitIndex);
 
-    panelColor = colorTheme->entry(31, skinMode);
-    unitColor = colorTheme->entry(47, 0);
+    panelColor = colorTheme->entry(ThemeEntry::unitBgColor, skinMode);
+    unitColor = colorTheme->entry(ThemeEntry::pitchUnitColor, 0);
     darkUnitColor = unitColor.darker(0.4f);
     headerColor = darkUnitColor;
-    minimizedHeaderColor = colorTheme->single(0);
+    minimizedHeaderColor = colorTheme->single(ThemeSingle::pitchUnitDarkColor);
     shortName = "P-SEQ " + juce::String(unitIndex + 1);
     longName = "Pitch Sequencer " + juce::String(unitIndex + 1);
 
@@ -68,7 +69,7 @@ ZuMirabox_CenterPitchSeqPanel::ZuMirabox_CenterPitchSeqPanel(int index, juce::Va
     ctrlPanel1.onStepRangeChanged = [this] { stepStrtSizeChanged(); };
 
     setUpToggle(stepPageButton, "", "Switch the step page (1~16/17~32)", pageButtonLook.get());
-    stepPageButton.getProperties().set("fontsize", 1.4);
+    ZuStyle::set(stepPageButton, ZuStyle::fontsize, 1.4);
     for (auto* vgp : {&vgpButtonLeft, &vgpButtonRight})
         setUpToggle(*vgp, "V/G/P", "Shows the edit panel for velocity, gate and probability", vgpLook.get());
     vgpButtonLeft.onClick = [this]
@@ -87,7 +88,7 @@ ZuMirabox_CenterPitchSeqPanel::ZuMirabox_CenterPitchSeqPanel(int index, juce::Va
     ctrlPageButton.setLookAndFeel(&ctrlPageLook.get());
     ctrlPageButton.setTooltip("Switches between the two control pages (clock, range and mode / set all and randomize)");
     ctrlPageButton.setClickingTogglesState(true);
-    ctrlPageButton.getProperties().set("bgcolor", panelColor.toString());
+    ZuStyle::set(ctrlPageButton, ZuStyle::bgcolor, panelColor);
     ctrlPageButton.setColour(juce::TextButton::buttonOnColourId, unitColor);
     ctrlPageButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff3a3a3a));
     ctrlPageButton.setColour(juce::TextButton::textColourOffId, panelColor);
@@ -124,9 +125,9 @@ void ZuMirabox_CenterPitchSeqPanel::setUpToggle(juce::TextButton& button, const 
     button.setLookAndFeel(&look);
     button.setClickingTogglesState(true);
     button.setTooltip(tooltip);
-    button.getProperties().set("fontsize", 1.25);
-    button.getProperties().set("bgcolor", panelColor.toString());
-    button.getProperties().set("outlinecolor", juce::Colour(0x00505050).toString());
+    ZuStyle::set(button, ZuStyle::fontsize, 1.25);
+    ZuStyle::set(button, ZuStyle::bgcolor, panelColor);
+    ZuStyle::set(button, ZuStyle::outlinecolor, juce::Colour(0x00505050));
     button.setColour(juce::TextButton::buttonOnColourId, unitColor.darker(0.1f));
     button.setColour(juce::TextButton::buttonColourId, panelColor);
     button.setColour(juce::TextButton::textColourOffId, toggleTextOff);
@@ -445,12 +446,12 @@ void ZuMirabox_CenterPitchSeqPanel::colorMapping()
         darkUnitColor = unitColor.darker(0.4f);
     }
     headerColor = darkUnitColor;
-    panelColor = colorTheme->entry(31, skinMode);
-    background.setBackgroundColour(colorTheme->entry(2, skinMode));
+    panelColor = colorTheme->entry(ThemeEntry::unitBgColor, skinMode);
+    background.setBackgroundColour(colorTheme->entry(ThemeEntry::unitAreaBgColor, skinMode));
     background.repaint();
 
-    snapButton.setColor(panelColor, colorTheme->entry(37, skinMode), unitColor, panelColor, panelColor,
-                        colorTheme->entry(36, skinMode), 1.05f);
+    snapButton.setColor(panelColor, colorTheme->entry(ThemeEntry::unitBoxOutlineColor, skinMode), unitColor, panelColor,
+                        panelColor, colorTheme->entry(ThemeEntry::unitLabelTextColor, skinMode), 1.05f);
     for (auto* page : {&page1, &page2})
         page->setSkinMode(skinMode);
     ctrlPanel1.setSkinMode(skinMode);
@@ -459,13 +460,13 @@ void ZuMirabox_CenterPitchSeqPanel::colorMapping()
 
     for (auto* button : {&ctrlPageButton, &vgpButtonLeft, &vgpButtonRight})
     {
-        button->getProperties().set("bgcolor", panelColor.toString());
+        ZuStyle::set(*button, ZuStyle::bgcolor, panelColor);
         button->setColour(juce::TextButton::buttonOnColourId, unitColor);
         button->setColour(juce::TextButton::buttonColourId, juce::Colour(0xff606060));
         button->setColour(juce::TextButton::textColourOffId, panelColor);
         button->setColour(juce::TextButton::textColourOnId, panelColor);
     }
-    stepPageButton.getProperties().set("bgcolor", panelColor.toString());
+    ZuStyle::set(stepPageButton, ZuStyle::bgcolor, panelColor);
     stepPageButton.setColour(juce::TextButton::buttonOnColourId, unitColor);
     stepPageButton.setColour(juce::TextButton::buttonColourId, panelColor.darker(0.15f));
     stepPageButton.setColour(juce::TextButton::textColourOffId, panelColor.brighter(0.4f));

@@ -6,6 +6,7 @@
 #include "ZuUnitKindColours.h"
 #include "ZuUnitPanelSupport.h"
 #include "ZuUnits.h"
+#include "ZuStyleProps.h"
 
 using zu::unitlayout::box;
 using zu::unitlayout::T;
@@ -31,7 +32,7 @@ ZuMirabox_CenterSeqPanelBase::ZuMirabox_CenterSeqPanelBase(const Kind& kind, int
     unitType = kind.kind;
     unitId = zu::units::unitIdOf(unitType, unitIndex);
     if (kind.numberOnPowerButton)
-        powerButton.getProperties().set("uniti", unitIndex);
+        ZuStyle::set(powerButton, ZuStyle::uniti, unitIndex);
 
     unitColor = colorTheme->entry(kind.colourEntry, 0);
     minimizedHeaderColor = colorTheme->single(kind.deepHeaderSingle);
@@ -80,8 +81,8 @@ void ZuMirabox_CenterSeqPanelBase::finishConstruction(CenterSeq_CtrlPanel1Base& 
     stepPageButton.setTooltip({});
     stepPageButton.setLookAndFeel(&pageButtonLook.get());
     stepPageButton.setClickingTogglesState(true);
-    stepPageButton.getProperties().set("fontsize", 1.4);
-    stepPageButton.getProperties().set("outlinecolor", juce::Colour(0x00505050).toString());
+    ZuStyle::set(stepPageButton, ZuStyle::fontsize, 1.4);
+    ZuStyle::set(stepPageButton, ZuStyle::outlinecolor, juce::Colour(0x00505050));
     stepPageButton.onClick = [this] { stepPageButtonClicked(); };
 
     for (int k = 0; k < zu::units::numSteps; ++k)
@@ -328,12 +329,12 @@ void ZuMirabox_CenterSeqPanelBase::colorMapping()
     for (int k = 0; k < zu::units::numSteps; ++k)
         getStep(k).setSkinMode(skinMode);
     colourSnapshotColumn();
-    stepPageButton.getProperties().set("bgcolor", panelColor.toString());
+    ZuStyle::set(stepPageButton, ZuStyle::bgcolor, panelColor);
     stepPageButton.setColour(juce::TextButton::buttonOnColourId, unitColor);
     stepPageButton.setColour(juce::TextButton::buttonColourId, panelColor.darker(0.15f));
     stepPageButton.setColour(juce::TextButton::textColourOffId, panelColor.brighter(0.4f));
     stepPageButton.setColour(juce::TextButton::textColourOnId, panelColor);
-    ctrlPageButton.getProperties().set("bgcolor", panelColor.toString());
+    ZuStyle::set(ctrlPageButton, ZuStyle::bgcolor, panelColor);
     ctrlPageButton.setColour(juce::TextButton::buttonOnColourId, unitColor);
     ctrlPageButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff606060));
     ctrlPageButton.setColour(juce::TextButton::textColourOffId, panelColor);

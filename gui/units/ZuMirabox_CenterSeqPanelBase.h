@@ -73,12 +73,12 @@ protected:
     {
         zu::units::UnitKind kind;
         juce::String shortName, longName;
-        int colourEntry;
-        int deepHeaderSingle;
+        ThemeEntry colourEntry;
+        ThemeSingle deepHeaderSingle;
         bool numberOnPowerButton;
         bool fullWidthLight;
         bool lightFollowsPower;
-        int backgroundEntry;
+        ThemeEntry backgroundEntry;
     };
 
     ZuMirabox_CenterSeqPanelBase(const Kind& kind, int unitIndex, juce::ValueTree guiTree, juce::ValueTree unitModTree,
