@@ -79,7 +79,7 @@ void DraggableButton::itemDragEnter(const SourceDetails& details)
     // A source that is gone counts as "off".
     int state = 0;
     if (auto* source = details.sourceComponent.get())
-        state = source->getProperties().getWithDefault("state", 0).toString().getIntValue();
+        state = ZuStyle::integer(*source, ZuStyle::state, 0);
     setToggleState(state == 1, juce::sendNotification);
     setState(juce::Button::buttonOver);
 }

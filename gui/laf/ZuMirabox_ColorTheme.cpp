@@ -219,18 +219,3 @@ double ZuMirabox_ColorTheme::dragValue(ThemeDrag name) const noexcept
         return 0.0;
     return this->*doubleTable[(size_t) i];
 }
-
-juce::Colour ZuMirabox_ColorTheme::entry(int e, int skin) const noexcept
-{
-    return entry(static_cast<ThemeEntry>(e), skin);
-}
-
-juce::Colour ZuMirabox_ColorTheme::single(int k) const noexcept
-{
-    return single(static_cast<ThemeSingle>(k));
-}
-
-double ZuMirabox_ColorTheme::dragValue(int i) const noexcept
-{
-    return dragValue(static_cast<ThemeDrag>(i));
-}

@@ -263,11 +263,6 @@ public:
     // Drag-velocity offset i; 0 outside the table.
     double dragValue(ThemeDrag i) const noexcept;
 
-    // The same by number, for code not yet converted to the names.
-    juce::Colour entry(int e, int skin) const noexcept;
-    juce::Colour single(int k) const noexcept;
-    double dragValue(int i) const noexcept;
-
 private:
     static const std::array<SkinColours ZuMirabox_ColorTheme::*, numEntries> entryTable;
     static const std::array<juce::Colour ZuMirabox_ColorTheme::*, numSingleColours> singleTable;

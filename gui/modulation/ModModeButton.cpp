@@ -70,7 +70,7 @@ void ModModeButton::buttonClicked(juce::Button* b)
 {
     if (b == nullptr || !b->getToggleState())
         return;
-    const int idx = (int) b->getProperties().getWithDefault("index", 0);
+    const int idx = ZuStyle::integer(*b, ZuStyle::index, 0);
     if (idx != curIndex && idx >= 0)
     {
         curIndex = idx;

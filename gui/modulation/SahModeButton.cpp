@@ -84,7 +84,7 @@ void SahModeButton::buttonClicked(juce::Button* b)
 {
     if (b == nullptr || !b->getToggleState())
         return;
-    const int v = (int) b->getProperties().getWithDefault("index", 0);
+    const int v = ZuStyle::integer(*b, ZuStyle::index, 0);
     if (v != curIndex && v >= 0)
     {
         curIndex = v;

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-ThemeEntry CenterCtrlPanel_DiceUnit::kindEntryOf(int type)
+ThemeEntry CenterCtrlPanel_DiceUnit::kindEntryOf(zu::units::UnitKind type)
 {
     switch (type)
     {
@@ -94,14 +94,14 @@ CenterCtrlPanel_DiceUnit::~CenterCtrlPanel_DiceUnit()
     lockButton.setLookAndFeel(nullptr);
 }
 
-bool CenterCtrlPanel_DiceUnit::isTwoValued(int type, const juce::String& label)
+bool CenterCtrlPanel_DiceUnit::isTwoValued(zu::units::UnitKind type, const juce::String& label)
 {
     if (type == zu::units::pitch)
         return label == "S" || label == "OO";
     return label == "OO";
 }
 
-juce::Colour CenterCtrlPanel_DiceUnit::unitColourOf(const juce::Component& inside, int type)
+juce::Colour CenterCtrlPanel_DiceUnit::unitColourOf(const juce::Component& inside, zu::units::UnitKind type)
 {
     return settingsColourOfKind(inside, type).value_or(juce::Colour(0xffd0d0d0));
 }
@@ -125,8 +125,9 @@ void CenterCtrlPanel_DiceUnit::paintKindColour(juce::Colour kindColour)
     lockButton.setColour(juce::TextButton::buttonOnColourId, kindColour);
 }
 
-void CenterCtrlPanel_DiceUnit::setLabelTextAndParamIdAndTree(juce::String label, juce::String range, int type,
-                                                             int unitInstance, int k, juce::ValueTree tree)
+void CenterCtrlPanel_DiceUnit::setLabelTextAndParamIdAndTree(juce::String label, juce::String range,
+                                                             zu::units::UnitKind type, int unitInstance, int k,
+                                                             juce::ValueTree tree)
 {
     unitType = type;
     instance = unitInstance;

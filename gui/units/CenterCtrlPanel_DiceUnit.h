@@ -23,8 +23,8 @@ public:
     CenterCtrlPanel_DiceUnit();
     ~CenterCtrlPanel_DiceUnit() override;
 
-    void setLabelTextAndParamIdAndTree(juce::String label, juce::String rangeKey, int unitType, int instance,
-                                       int property, juce::ValueTree guiTree);
+    void setLabelTextAndParamIdAndTree(juce::String label, juce::String rangeKey, zu::units::UnitKind unitType,
+                                       int instance, int property, juce::ValueTree guiTree);
     void lockButtonClicked();
     void timerCallback(int timerId) override;
     void setSkinMode(int skin);
@@ -32,13 +32,13 @@ public:
 
     // Slur and on/off of a pitch unit and on/off of the others are either on
     // or off: no range to set.
-    static bool isTwoValued(int type, const juce::String& label);
+    static bool isTwoValued(zu::units::UnitKind type, const juce::String& label);
     // The unit colour the user chose for a unit type, from the settings of
     // the enclosing editor; light grey outside an editor.
     // The theme's kind colour entry of a unit type (the theme's kind entries
     // follow the colour page's order, where the octave-transpose unit is last).
-    static ThemeEntry kindEntryOf(int type);
-    static juce::Colour unitColourOf(const juce::Component& inside, int type);
+    static ThemeEntry kindEntryOf(zu::units::UnitKind type);
+    static juce::Colour unitColourOf(const juce::Component& inside, zu::units::UnitKind type);
 
 private:
     ZuShared<ZuCLAF_RndRngSlider> rangeLook;
@@ -50,7 +50,7 @@ public:
     RndButton diceButton;
     juce::TextButton lockButton;
     juce::Slider rangeKnob;
-    int unitType = 0;
+    zu::units::UnitKind unitType = zu::units::pitch;
     int instance = 0;
     int property = 0;
     juce::String stem;

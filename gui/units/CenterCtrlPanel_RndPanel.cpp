@@ -6,7 +6,7 @@
 #include "ZumiraboxAudioProcessorEditor.h"
 #include "ZuStyleProps.h"
 
-juce::StringArray CenterCtrlPanel_RndPanel::diceLabels(int type)
+juce::StringArray CenterCtrlPanel_RndPanel::diceLabels(zu::units::UnitKind type)
 {
     switch (type)
     {
@@ -22,7 +22,7 @@ juce::StringArray CenterCtrlPanel_RndPanel::diceLabels(int type)
     }
 }
 
-CenterCtrlPanel_RndPanel::CenterCtrlPanel_RndPanel(int type, int unitInstance, juce::ValueTree tree)
+CenterCtrlPanel_RndPanel::CenterCtrlPanel_RndPanel(zu::units::UnitKind type, int unitInstance, juce::ValueTree tree)
     : guiTree(tree), unitType(type), instance(unitInstance), stem(zu::units::editorKeyStem(type, unitInstance)),
       numDice(diceLabels(type).size())
 {

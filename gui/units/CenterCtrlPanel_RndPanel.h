@@ -12,14 +12,14 @@
 class CenterCtrlPanel_RndPanel : public juce::Component
 {
 public:
-    CenterCtrlPanel_RndPanel(int unitType, int instance, juce::ValueTree guiTree);
+    CenterCtrlPanel_RndPanel(zu::units::UnitKind unitType, int instance, juce::ValueTree guiTree);
     ~CenterCtrlPanel_RndPanel() override;
 
     void setSkinMode(int skin);
     void resized() override;
 
     // The dice labels of a unit type, in the processor's property order.
-    static juce::StringArray diceLabels(int type);
+    static juce::StringArray diceLabels(zu::units::UnitKind type);
 
 private:
     ZuShared<ZuCLAF_DiceLockButton> diceLook;
@@ -31,7 +31,7 @@ public:
     juce::ValueTree guiTree;
     juce::Colour baseColor;
     int skinIndex = 0;
-    const int unitType;
+    const zu::units::UnitKind unitType;
     const int instance;
     const juce::String stem;
     const int numDice;

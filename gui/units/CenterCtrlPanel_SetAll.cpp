@@ -85,17 +85,17 @@ const juce::String tooltipOfSliders =
     "Changes the target step values at once in the range of defined by Start/Size parameters";
 } // namespace
 
-int CenterCtrlPanel_SetAll::numSliders(int type) noexcept
+int CenterCtrlPanel_SetAll::numSliders(zu::units::UnitKind type) noexcept
 {
     return (int) tableOf(type).sliders.size();
 }
 
-int CenterCtrlPanel_SetAll::numTargets(int type) noexcept
+int CenterCtrlPanel_SetAll::numTargets(zu::units::UnitKind type) noexcept
 {
     return (int) tableOf(type).items.size();
 }
 
-CenterCtrlPanel_SetAll::CenterCtrlPanel_SetAll(int type, int unitInstance, juce::ValueTree tree)
+CenterCtrlPanel_SetAll::CenterCtrlPanel_SetAll(zu::units::UnitKind type, int unitInstance, juce::ValueTree tree)
     : unitType(type), instance(unitInstance), stem(zu::units::editorKeyStem(type, unitInstance)),
       targetKey(stem.isEmpty() ? juce::Identifier("c_setall_tar") : juce::Identifier(stem + "_setall_tar")),
       guiTree(tree)

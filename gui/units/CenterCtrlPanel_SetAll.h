@@ -22,7 +22,7 @@
 class CenterCtrlPanel_SetAll : public juce::Component, public juce::MultiTimer
 {
 public:
-    CenterCtrlPanel_SetAll(int unitType, int instance, juce::ValueTree guiTree);
+    CenterCtrlPanel_SetAll(zu::units::UnitKind unitType, int instance, juce::ValueTree guiTree);
     ~CenterCtrlPanel_SetAll() override;
 
     // Stores the picked target and shows its value box.
@@ -34,8 +34,8 @@ public:
 
     // How many value boxes (8, 3, 3, 4) and targets (8, 4, 4, 5) a unit type
     // has; 0 for other types.
-    static int numSliders(int type) noexcept;
-    static int numTargets(int type) noexcept;
+    static int numSliders(zu::units::UnitKind type) noexcept;
+    static int numTargets(zu::units::UnitKind type) noexcept;
     // The value box a pitch unit shows for "Note" in relative mode.
     static constexpr int relativeNoteSlider = 7;
 
@@ -51,7 +51,7 @@ private:
     ZuShared<ZuMirabox_ColorTheme> colorTheme;
 
 public:
-    const int unitType;
+    const zu::units::UnitKind unitType;
     const int instance;
     const juce::String stem;
     juce::Colour baseColor;

@@ -2,7 +2,8 @@
 #include "CenterPitchSeq_CtrlPanel2.h"
 #include "ZuStyleProps.h"
 
-CenterPitchSeq_CtrlPanel2::CenterPitchSeq_CtrlPanel2(int unitType, int unitInstance, juce::ValueTree guiTree)
+CenterPitchSeq_CtrlPanel2::CenterPitchSeq_CtrlPanel2(zu::units::UnitKind unitType, int unitInstance,
+                                                     juce::ValueTree guiTree)
     : instance(unitInstance), setAllPanel(unitType, unitInstance, guiTree), rndPanel(unitType, unitInstance, guiTree)
 {
     addAndMakeVisible(separator);

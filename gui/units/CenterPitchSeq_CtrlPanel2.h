@@ -12,7 +12,7 @@
 class CenterPitchSeq_CtrlPanel2 : public juce::Component
 {
 public:
-    CenterPitchSeq_CtrlPanel2(int unitType, int instance, juce::ValueTree guiTree);
+    CenterPitchSeq_CtrlPanel2(zu::units::UnitKind unitType, int instance, juce::ValueTree guiTree);
     ~CenterPitchSeq_CtrlPanel2() override;
 
     void setSkinMode(int skin, juce::Colour unitColour);

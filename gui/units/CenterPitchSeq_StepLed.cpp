@@ -21,7 +21,7 @@ constexpr std::array<KindColours, 4> lightColours{{{ThemeEntry::pitchUnitColor, 
                                                    {ThemeEntry::octTpUnitColor, 4}}};
 } // namespace
 
-CenterPitchSeq_StepLed::CenterPitchSeq_StepLed(int type, int index, MirabelGlobalData& global)
+CenterPitchSeq_StepLed::CenterPitchSeq_StepLed(zu::units::UnitKind type, int index, MirabelGlobalData& global)
     : unitType(type), instance(index), stepIndex(zu::units::displayIndexOf(type, index)), globalData(global)
 {
     addAndMakeVisible(cellsLayer);

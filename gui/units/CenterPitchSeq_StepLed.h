@@ -19,9 +19,9 @@ public:
     static constexpr int numCells = 16;
     static constexpr int pollPeriodMs = 45;
 
-    // unitType: 0 pitch, 1 parameter, 2 CC, 3 octave-transpose; instance
+    // unitType: pitch, parameter, CC or octave-transpose; instance
     // within the type. A unit that does not exist never lights.
-    CenterPitchSeq_StepLed(int unitType, int instance, MirabelGlobalData& globalData);
+    CenterPitchSeq_StepLed(zu::units::UnitKind unitType, int instance, MirabelGlobalData& globalData);
     ~CenterPitchSeq_StepLed() override;
 
     // Page 0 shows steps 0..15, any other page steps 16..31.
@@ -47,7 +47,7 @@ private:
     ZuShared<ZuMirabox_ColorTheme> colorTheme;
     juce::RectangleList<float> cellRectangles;
     int skin = 0;
-    int unitType;
+    zu::units::UnitKind unitType;
     int instance;
     // The entry of the global data's current steps, -1 for no unit.
     int stepIndex;

@@ -63,7 +63,7 @@ protected:
     // The kind's construction values.
     struct Style
     {
-        int kind;
+        zu::units::UnitKind kind;
         ThemeEntry accentEntry;
         const char* knobName;
         const char* knobTooltip;

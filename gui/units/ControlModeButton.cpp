@@ -63,7 +63,7 @@ void ControlModeButton::buttonClicked(juce::Button* button)
 {
     if (button == nullptr || !button->getToggleState())
         return;
-    const int index = (int) button->getProperties()["index"];
+    const int index = ZuStyle::integer(*button, ZuStyle::index, 0);
     if (index == currentIndex)
         return;
     currentIndex = index;

@@ -234,7 +234,7 @@ void SEQ1ArrowButton::shiftClicked(int direction)
     ZuEditorAccess(editor->processor).shiftCenterSqParams(unitType, unitIndex, direction);
 }
 
-void SEQ1ArrowButton::setCenterFlag(int type, int index)
+void SEQ1ArrowButton::setCenterFlag(zu::units::UnitKind type, int index)
 {
     unitType = type;
     unitIndex = index;

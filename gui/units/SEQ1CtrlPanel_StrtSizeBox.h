@@ -63,7 +63,7 @@ public:
     SEQ1ArrowButton();
     ~SEQ1ArrowButton() override;
 
-    void setCenterFlag(int unitType, int unitIndex);
+    void setCenterFlag(zu::units::UnitKind unitType, int unitIndex);
     void resized() override;
     void colorMapping() override;
     // What a click of button i (0 left, 1 right, 2 up, 3 down) does.
@@ -74,7 +74,7 @@ private:
 
 public:
     bool isCenter = false;
-    int unitType = 0;
+    zu::units::UnitKind unitType = zu::units::pitch;
     int unitIndex = 0;
     std::array<juce::TextButton, 4> arrowButtons;
     const juce::StringArray arrowTexts{"left", "right", "up", "down"};

@@ -41,7 +41,7 @@ ZuMirabox_CenterSeqPanelBase::ZuMirabox_CenterSeqPanelBase(const Kind& kind, int
     zu::unitpanel::bindHeaderLabel(*this, guiState);
 }
 
-juce::String ZuMirabox_CenterSeqPanelBase::numberedName(const char* stem, int kind, int index)
+juce::String ZuMirabox_CenterSeqPanelBase::numberedName(const char* stem, zu::units::UnitKind kind, int index)
 {
     return stem + juce::String(clampedIndex(kind, index) + 1);
 }

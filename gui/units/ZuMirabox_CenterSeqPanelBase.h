@@ -85,7 +85,7 @@ protected:
                                  juce::Colour unitColour, MirabelGlobalData& globalData, LfoData& lfoData);
 
     // stem + the unit number (index clamped to the kind's units).
-    static juce::String numberedName(const char* stem, int kind, int index);
+    static juce::String numberedName(const char* stem, zu::units::UnitKind kind, int index);
     template <typename Step> static std::array<CenterSeq_StepUnitBase*, 32> pointersTo(std::array<Step, 32>& steps)
     {
         std::array<CenterSeq_StepUnitBase*, 32> pointers{};

@@ -164,14 +164,15 @@ TEST_F(BottomArea, TheSkinReachesEveryPageAndBox)
     EXPECT_EQ(page.resetPanel.targetPanel.getSkinMode(), 1);
     EXPECT_EQ(bottom.modPagePanel.getSkinMode(), 1);
     EXPECT_EQ(bottom.menuButtons.getSkinMode(), 1);
-    EXPECT_EQ(page.recPanel.titleLabel.findColour(juce::Label::backgroundColourId), theme.entry(1, 1));
+    EXPECT_EQ(page.recPanel.titleLabel.findColour(juce::Label::backgroundColourId),
+              theme.entry(ThemeEntry::panelBgColor, 1));
     EXPECT_EQ(page.resetPanel.restartButton.findColour(juce::TextButton::buttonColourId), juce::Colour(0xff808080));
     EXPECT_EQ(bottom.menuButtons.getButton(0).findColour(juce::TextButton::textColourOffId), juce::Colour(0xff707070));
-    EXPECT_EQ(bottom.tabs.getTabBackgroundColour(0), theme.entry(1, 1));
+    EXPECT_EQ(bottom.tabs.getTabBackgroundColour(0), theme.entry(ThemeEntry::panelBgColor, 1));
 
     // The page's own background and its lines.
     const auto image = page.createComponentSnapshot({0, 0, 4, 61});
-    EXPECT_EQ(image.getPixelAt(2, 30), theme.entry(1, 1));
+    EXPECT_EQ(image.getPixelAt(2, 30), theme.entry(ThemeEntry::panelBgColor, 1));
 }
 
 TEST_F(BottomArea, ReStartIsOnWhileHeldAndRaisesOneRestart)

@@ -81,8 +81,10 @@ TEST(ClockPanel, LayoutAndColoursWithoutAUnit)
     EXPECT_EQ(panel.getClockType().getBounds(), juce::Rectangle<int>(41, 23, 58, 16));
 
     panel.setSkinMode(1);
-    EXPECT_EQ(panel.getSyncButton().findColour(juce::TextButton::buttonOnColourId), theme->entry(47, 1));
-    EXPECT_EQ(panel.getFreeRateKnob().findColour(juce::Slider::trackColourId), theme->entry(47, 1).withAlpha(0.4f));
+    EXPECT_EQ(panel.getSyncButton().findColour(juce::TextButton::buttonOnColourId),
+              theme->entry(ThemeEntry::pitchUnitColor, 1));
+    EXPECT_EQ(panel.getFreeRateKnob().findColour(juce::Slider::trackColourId),
+              theme->entry(ThemeEntry::pitchUnitColor, 1).withAlpha(0.4f));
 }
 
 //==============================================================================

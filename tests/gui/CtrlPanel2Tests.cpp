@@ -24,7 +24,8 @@ struct PageInEditor
             beforeBuild(processor);
         editor->addAndMakeVisible(frame);
         frame.setBounds(0, 50, 1000, 200);
-        page = std::make_unique<CenterPitchSeq_CtrlPanel2>(kind, index, processor.mainTree);
+        page = std::make_unique<CenterPitchSeq_CtrlPanel2>(static_cast<zu::units::UnitKind>(kind), index,
+                                                           processor.mainTree);
         frame.addAndMakeVisible(*page);
         page->setBounds(20, 40, 240, 130);
         page->setSkinMode(0, juce::Colour(0xff89c997));
@@ -173,7 +174,7 @@ TEST(SetAll, EachUnitTypeHasItsTargetsRangesAndValueTexts)
     juce::ValueTree tree("maintree");
     for (int type = 0; type < 4; ++type)
     {
-        CenterCtrlPanel_SetAll panel(type, 0, tree);
+        CenterCtrlPanel_SetAll panel(static_cast<zu::units::UnitKind>(type), 0, tree);
         ASSERT_EQ(panel.targetMenu.getNumItems(), items[(size_t) type].size());
         for (int i = 0; i < panel.targetMenu.getNumItems(); ++i)
             EXPECT_EQ(panel.targetMenu.getItemText(i), items[(size_t) type][i]);
@@ -191,7 +192,7 @@ TEST(SetAll, EachUnitTypeHasItsTargetsRangesAndValueTexts)
 TEST(SetAll, OutsideAnEditorNothingIsAppliedOrStored)
 {
     juce::ValueTree tree("maintree");
-    CenterCtrlPanel_SetAll panel(0, 1, tree);
+    CenterCtrlPanel_SetAll panel(zu::units::pitch, 1, tree);
     pick(panel, 2);
     panel.sliders[2].setValue(30.0, juce::sendNotificationSync);
     zutest::pumpFor(100);
@@ -283,7 +284,7 @@ TEST(Dice, TakeTheUnitColourTheUserChoseAndGreyOutsideAnEditor)
     EXPECT_EQ(octTp.dice(1).diceButton.getProperties()["focuscolor"].toString(), chosen.toString());
     EXPECT_EQ(octTp.page->rndPanel.diceAllButton.getProperties()["focuscolor"].toString(), chosen.toString());
 
-    CenterCtrlPanel_RndPanel alone(3, 0, juce::ValueTree("maintree"));
+    CenterCtrlPanel_RndPanel alone(zu::units::octTp, 0, juce::ValueTree("maintree"));
     alone.setSkinMode(1);
     EXPECT_EQ(alone.diceUnits[0].diceButton.getProperties()["focuscolor"].toString(),
               juce::Colour(0xffd0d0d0).toString());
@@ -297,7 +298,7 @@ TEST(Dice, EachUnitTypeShowsItsDiceInTheSameColumns)
     std::vector<int> columns;
     for (int type = 0; type < 4; ++type)
     {
-        CenterCtrlPanel_RndPanel panel(type, 0, tree);
+        CenterCtrlPanel_RndPanel panel(static_cast<zu::units::UnitKind>(type), 0, tree);
         panel.setBounds(0, 0, 220, 60);
         const auto& expected = labels[(size_t) type];
         for (int k = 1; k <= 7; ++k)

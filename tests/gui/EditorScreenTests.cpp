@@ -49,7 +49,7 @@ TEST(EditorScreens, WholeEditorAtScaleOneAndOneAndAHalf)
 
         // The background shows through the empty center area.
         const auto centre = juce::Point<float>(500.0f, 250.0f) * scale;
-        EXPECT_EQ(image.getPixelAt((int) centre.x, (int) centre.y), theme->entry(0, 1));
+        EXPECT_EQ(image.getPixelAt((int) centre.x, (int) centre.y), theme->entry(ThemeEntry::mainBgColor, 1));
         EXPECT_EQ(editor->getMainPanel()->menuPanel.presetButton.getButtonText(), "Bass line");
     }
 }

@@ -102,7 +102,7 @@ TEST(EditorWindow, ShowsThePresetNameThenTheVisibleSkin)
     EXPECT_EQ(panel->menuPanel.presetButton.getButtonText(), "Preset");
     ASSERT_TRUE(zutest::pumpUntil([&] { return !editor->isTimerRunning(E::skinTimer); }));
     EXPECT_EQ(panel->getSkinMode(), 1);
-    EXPECT_EQ(editor->getBackgroundColour(), theme->entry(0, 1));
+    EXPECT_EQ(editor->getBackgroundColour(), theme->entry(ThemeEntry::mainBgColor, 1));
 }
 
 TEST(EditorWindow, TheProcessorBuildsItAndItsStateLoadsReachTheMainPanel)

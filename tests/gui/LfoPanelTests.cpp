@@ -250,11 +250,11 @@ TEST_F(LfoEditor, SlotColoursFollowTheBaseColour)
     ZuMirabox_ColorTheme theme;
     const auto syncedDispBg = panel->getKnob(LfoPanel::syncedRate).slots[0].dispBgColor;
     for (int k = 0; k < LfoPanel::numKnobs; ++k)
-        EXPECT_EQ(panel->getKnob(k).slots[1].outlineColor, theme.entry(35, 0)) << k;
+        EXPECT_EQ(panel->getKnob(k).slots[1].outlineColor, theme.entry(ThemeEntry::unitModKnobColor, 0)) << k;
 
     // Built on skin 1's background; skin 0 recolours the first five.
-    const auto background = theme.entry(56, 0);
-    ASSERT_NE(background, theme.entry(56, 1));
+    const auto background = theme.entry(ThemeEntry::modPanelBgColor, 0);
+    ASSERT_NE(background, theme.entry(ThemeEntry::modPanelBgColor, 1));
     panel->setSkinMode(0);
     const juce::Colour base(0xff4fb0d0);
     panel->setBaseColor(base);
@@ -268,7 +268,7 @@ TEST_F(LfoEditor, SlotColoursFollowTheBaseColour)
         if (k == LfoPanel::syncedRate)
         {
             EXPECT_EQ(knob.slots[0].dispBgColor, syncedDispBg);
-            EXPECT_EQ(knob.bgColor, theme.entry(56, 1));
+            EXPECT_EQ(knob.bgColor, theme.entry(ThemeEntry::modPanelBgColor, 1));
         }
         else
         {

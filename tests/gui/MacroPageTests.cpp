@@ -73,10 +73,11 @@ TEST(MacroPage, SkinChangeRecoloursLabelsButNotTheHandleHighlight)
     ZuMirabox_ColorTheme theme;
     f.page->setSkinMode(1);
     auto& unit = *f.page->macroPanel.units[0];
-    EXPECT_EQ(unit.nameLabel.findColour(juce::Label::backgroundColourId), theme.entry(54, 1));
-    EXPECT_EQ(unit.nameLabel.findColour(juce::Label::textColourId), theme.entry(55, 1));
-    EXPECT_EQ(unit.handle.handleBgColor, theme.entry(1, 1));
-    EXPECT_EQ(unit.handle.iconColor, theme.entry(53, 0));
+    EXPECT_EQ(unit.nameLabel.findColour(juce::Label::backgroundColourId),
+              theme.entry(ThemeEntry::macroLabelBgColor, 1));
+    EXPECT_EQ(unit.nameLabel.findColour(juce::Label::textColourId), theme.entry(ThemeEntry::macroLabelTextColor, 1));
+    EXPECT_EQ(unit.handle.handleBgColor, theme.entry(ThemeEntry::panelBgColor, 1));
+    EXPECT_EQ(unit.handle.iconColor, theme.entry(ThemeEntry::macroColor, 0));
 }
 
 TEST(MacroPage, ScreensOfTheMacroPageAndTheKnobs)

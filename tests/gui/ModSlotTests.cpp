@@ -151,7 +151,8 @@ TEST(ModSlots, MacroHandleDroppedOnASlotInTheEditor)
     EXPECT_EQ(number(f.tree, "p3m31_sval1_ms1"), 10.0);
     EXPECT_DOUBLE_EQ(number(f.tree, "p3m31_sval1_md1"), 0.3);
     ZuMirabox_ColorTheme theme;
-    EXPECT_EQ(f.knob.mainKnob.getProperties()["mod1trkcolor"].toString(), theme.entry(53, 0).toString());
+    EXPECT_EQ(f.knob.mainKnob.getProperties()["mod1trkcolor"].toString(),
+              theme.entry(ThemeEntry::macroColor, 0).toString());
     EXPECT_EQ((int) f.knob.mainKnob.getProperties()["polindex1"], 0);
     EXPECT_EQ(slot.amountKnob.getProperties()["modsrc"].toString(), "2");
 

@@ -217,7 +217,7 @@ TEST_F(CtrlPanel1, WithoutAnEditorTheRelModeOnColourIsTheFallback)
 {
     panel.setSkinMode(1);
     EXPECT_EQ(panel.relModeButton.findColour(juce::TextButton::buttonOnColourId), juce::Colour(0xffd0d0d0));
-    EXPECT_EQ(panel.baseColor, ZuShared<ZuMirabox_ColorTheme>()->entry(31, 1));
+    EXPECT_EQ(panel.baseColor, ZuShared<ZuMirabox_ColorTheme>()->entry(ThemeEntry::unitBgColor, 1));
 }
 
 TEST(CtrlPanel1Colours, InsideTheEditorTheRelModeOnColourIsThePitchUnitColour)

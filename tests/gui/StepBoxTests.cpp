@@ -115,12 +115,12 @@ TEST(ShiftArrows, AnArmedSetShiftsTheUnitsStepsThroughTheProcessor)
     zutest::pumpFor(50);
     EXPECT_EQ((double) unit["p1m11_pch1"], 3.0) << "an unarmed set does nothing";
 
-    armed.setCenterFlag(0, 0);
+    armed.setCenterFlag(zu::units::pitch, 0);
     armed.shiftClicked(2);
     EXPECT_EQ((double) unit["p1m11_pch1"], 4.0) << "up raises the step values";
 
     SEQ1ArrowButton outside;
-    outside.setCenterFlag(0, 0);
+    outside.setCenterFlag(zu::units::pitch, 0);
     outside.shiftClicked(2);
     EXPECT_EQ((double) unit["p1m11_pch1"], 4.0) << "without an editor nothing happens";
 }

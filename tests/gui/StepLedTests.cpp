@@ -18,7 +18,8 @@ struct ShownRow
 
     int slot;
 
-    ShownRow(int type = 0, int instance = 1) : row(type, instance, global), slot(type * 4 + instance)
+    ShownRow(int type = 0, int instance = 1)
+        : row(static_cast<zu::units::UnitKind>(type), instance, global), slot(type * 4 + instance)
     {
         for (auto& step : global.curSteps)
             step = -1;
@@ -118,7 +119,7 @@ TEST(StepLed, AUnitThatDoesNotExistNeverReadsTheSteps)
 TEST(StepLed, CellsAreLaidOutFromTheRowSize)
 {
     MirabelGlobalData global;
-    CenterPitchSeq_StepLed row(0, 0, global);
+    CenterPitchSeq_StepLed row(zu::units::pitch, 0, global);
     row.setBounds(0, 0, 330, 20);
     // cw = 20, inset 3, x0 = 3 + 5 = 8; cell k at 8 + 20k, 14 wide.
     const auto& cells = row.getCellRectangles();
@@ -137,13 +138,16 @@ TEST(StepLed, LightTakesTheKindColourBrightened)
 {
     ZuShared<ZuMirabox_ColorTheme> theme;
     MirabelGlobalData global;
-    for (const auto& [type, entry] : {std::pair{0, 47}, std::pair{1, 48}, std::pair{2, 49}, std::pair{3, 51}})
+    for (const auto& [type, entry] :
+         {std::pair{zu::units::pitch, ThemeEntry::pitchUnitColor},
+          std::pair{zu::units::param, ThemeEntry::paramUnitColor}, std::pair{zu::units::cc, ThemeEntry::ccUnitColor},
+          std::pair{zu::units::octTp, ThemeEntry::octTpUnitColor}})
     {
         CenterPitchSeq_StepLed row(type, 0, global);
         row.setSkinMode(1);
         EXPECT_EQ(row.getLightColour(), theme->entry(entry, 1).brighter(0.1f)) << type;
     }
-    CenterPitchSeq_StepLed other(4, 0, global);
+    CenterPitchSeq_StepLed other(zu::units::ccRack, 0, global);
     other.setSkinMode(1);
     EXPECT_EQ(other.getLightColour(), juce::Colour(0xffffffff));
 
@@ -151,7 +155,7 @@ TEST(StepLed, LightTakesTheKindColourBrightened)
     ZumiraboxAudioProcessor processor;
     auto editor = zutest::makeEditor(processor);
     editor->processor.unitColors[4] = juce::Colour(0xff336699);
-    CenterPitchSeq_StepLed inEditor(3, 0, global);
+    CenterPitchSeq_StepLed inEditor(zu::units::octTp, 0, global);
     editor->addAndMakeVisible(inEditor);
     inEditor.setSkinMode(1);
     EXPECT_EQ(inEditor.getLightColour(), juce::Colour(0xff336699).brighter(0.1f));

@@ -66,19 +66,22 @@ TEST(StepValueBox, DimsOutsideThePlayWindow)
     box.setSkinMode(1);
     auto& slider = box.getValueBox();
     EXPECT_EQ(slider.findColour(juce::Slider::trackColourId), juce::Colour(0xff40c080).withAlpha(0.25f));
-    EXPECT_EQ(slider.findColour(juce::Slider::textBoxTextColourId), theme->entry(38, 1));
-    EXPECT_EQ(slider.findColour(juce::Slider::textBoxOutlineColourId), theme->entry(37, 1));
+    EXPECT_EQ(slider.findColour(juce::Slider::textBoxTextColourId), theme->entry(ThemeEntry::unitBoxTextColor, 1));
+    EXPECT_EQ(slider.findColour(juce::Slider::textBoxOutlineColourId),
+              theme->entry(ThemeEntry::unitBoxOutlineColor, 1));
     EXPECT_EQ(slider.findColour(juce::Slider::textBoxHighlightColourId), juce::Colour(0xff40c080).brighter(5.0f));
 
     box.setStepRngState(false);
     EXPECT_EQ(slider.findColour(juce::Slider::trackColourId), juce::Colour(0xff40c080).withAlpha(0.05f));
-    EXPECT_EQ(slider.findColour(juce::Slider::textBoxTextColourId), theme->entry(38, 1).darker(0.7f));
-    EXPECT_EQ(slider.findColour(juce::Slider::textBoxOutlineColourId), theme->entry(37, 1).darker(0.7f));
-    EXPECT_EQ(slider.findColour(juce::Slider::textBoxBackgroundColourId), theme->entry(39, 1));
+    EXPECT_EQ(slider.findColour(juce::Slider::textBoxTextColourId),
+              theme->entry(ThemeEntry::unitBoxTextColor, 1).darker(0.7f));
+    EXPECT_EQ(slider.findColour(juce::Slider::textBoxOutlineColourId),
+              theme->entry(ThemeEntry::unitBoxOutlineColor, 1).darker(0.7f));
+    EXPECT_EQ(slider.findColour(juce::Slider::textBoxBackgroundColourId), theme->entry(ThemeEntry::unitBoxBgColor, 1));
 
     box.setStepRngState(true);
     EXPECT_EQ(slider.findColour(juce::Slider::trackColourId), juce::Colour(0xff40c080).withAlpha(0.25f));
-    EXPECT_EQ(slider.findColour(juce::Slider::textBoxTextColourId), theme->entry(38, 1));
+    EXPECT_EQ(slider.findColour(juce::Slider::textBoxTextColourId), theme->entry(ThemeEntry::unitBoxTextColor, 1));
 }
 
 TEST(StepValueBox, KeepsAFixedKnobColumn)

@@ -13,6 +13,22 @@ namespace
 {
 using Theme = ZuMirabox_ColorTheme;
 
+// The table by number: these tests check the numbering itself.
+juce::Colour entryAt(const Theme& t, int e, int skin)
+{
+    return t.entry(static_cast<ThemeEntry>(e), skin);
+}
+
+juce::Colour singleAt(const Theme& t, int k)
+{
+    return t.single(static_cast<ThemeSingle>(k));
+}
+
+double dragAt(const Theme& t, int i)
+{
+    return t.dragValue(static_cast<ThemeDrag>(i));
+}
+
 juce::uint32 argb(juce::Colour c)
 {
     return c.getARGB();
@@ -57,9 +73,9 @@ TEST(ColourTheme, OnlySkinsZeroAndOneAreFilled)
     const Theme t;
     for (int e = 0; e < Theme::numEntries; ++e)
     {
-        EXPECT_EQ(t.entry(e, 0).getAlpha(), 0xff) << "entry " << e;
+        EXPECT_EQ(entryAt(t, e, 0).getAlpha(), 0xff) << "entry " << e;
         for (int s = 2; s < Theme::numSkins; ++s)
-            EXPECT_EQ(argb(t.entry(e, s)), 0u) << "entry " << e << " skin " << s;
+            EXPECT_EQ(argb(entryAt(t, e, s)), 0u) << "entry " << e << " skin " << s;
     }
 }
 
@@ -81,14 +97,14 @@ TEST(ColourTheme, NumberedEntriesFollowThePanelsNumbering)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(argb(t.entry(c.entry, 0)), c.skin0) << "entry " << c.entry;
-        EXPECT_EQ(argb(t.entry(c.entry, 1)), c.skin1) << "entry " << c.entry;
+        EXPECT_EQ(argb(entryAt(t, c.entry, 0)), c.skin0) << "entry " << c.entry;
+        EXPECT_EQ(argb(entryAt(t, c.entry, 1)), c.skin1) << "entry " << c.entry;
     }
 
     // The two entries the panels add between the icon fill and the unit
     // background are filled on both visible skins.
-    EXPECT_NE(t.entry(29, 1).getAlpha(), 0);
-    EXPECT_NE(t.entry(30, 1).getAlpha(), 0);
+    EXPECT_NE(entryAt(t, 29, 1).getAlpha(), 0);
+    EXPECT_NE(entryAt(t, 30, 1).getAlpha(), 0);
 }
 
 TEST(ColourTheme, SingleColoursAndDoublesInMemoryOrder)
@@ -97,30 +113,30 @@ TEST(ColourTheme, SingleColoursAndDoublesInMemoryOrder)
     const juce::uint32 singles[] = {0xff557d5e, 0xff948301, 0xff9b5b76, 0xff715494, 0xff3b7995,
                                     0xffcb5530, 0xff4d2832, 0xfff5edd1, 0xff14202e, 0xff00fdff};
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(argb(t.single(k)), singles[k]) << "single " << k;
-    EXPECT_EQ(t.single(10), juce::Colours::darkblue);
+        EXPECT_EQ(argb(singleAt(t, k)), singles[k]) << "single " << k;
+    EXPECT_EQ(singleAt(t, 10), juce::Colours::darkblue);
 
     const double doubles[] = {0.033, 0.041, 0.038, 0.031};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(t.dragValue(i), doubles[i]);
+        EXPECT_EQ(dragAt(t, i), doubles[i]);
 }
 
 TEST(ColourTheme, IndicesOutsideTheTableReadTransparentBlack)
 {
     const Theme t;
-    EXPECT_EQ(argb(t.entry(0, 99)), 0u);
-    EXPECT_EQ(argb(t.entry(0, -1)), 0u);
-    EXPECT_EQ(argb(t.entry(70, 1)), 0u);
-    EXPECT_EQ(argb(t.entry(-1, 1)), 0u);
-    EXPECT_EQ(argb(t.single(11)), 0u);
-    EXPECT_EQ(t.dragValue(4), 0.0);
+    EXPECT_EQ(argb(entryAt(t, 0, 99)), 0u);
+    EXPECT_EQ(argb(entryAt(t, 0, -1)), 0u);
+    EXPECT_EQ(argb(entryAt(t, 70, 1)), 0u);
+    EXPECT_EQ(argb(entryAt(t, -1, 1)), 0u);
+    EXPECT_EQ(argb(singleAt(t, 11)), 0u);
+    EXPECT_EQ(dragAt(t, 4), 0.0);
 }
 
 TEST(ColourTheme, UnitAndSingleColoursDoNotChangeWithTheSkin)
 {
     const Theme t;
     for (int e = 47; e <= 51; ++e)
-        EXPECT_EQ(t.entry(e, 0), t.entry(e, 1)) << "entry " << e;
+        EXPECT_EQ(entryAt(t, e, 0), entryAt(t, e, 1)) << "entry " << e;
 }
 
 // Every name of an enumeration, beside the field of the same name: the
@@ -305,14 +321,14 @@ TEST(SharedInstances, TwoHoldersShareOneThemeAndTheLastDeletesIt)
 
     first.reset();
     EXPECT_EQ(second->getReferenceCount(), 1);
-    const auto remembered = (*second)->entry(47, 0);
+    const auto remembered = (*second)->entry(ThemeEntry::pitchUnitColor, 0);
 
     second.reset();
     // A new holder after the last one went builds a new instance: the count
     // starts again at 1, with the same contents.
     ZuShared<Theme> third;
     EXPECT_EQ(third.getReferenceCount(), 1);
-    EXPECT_EQ(third->entry(47, 0), remembered);
+    EXPECT_EQ(third->entry(ThemeEntry::pitchUnitColor, 0), remembered);
 }
 
 TEST(SharedInstances, TwoPanelsShareOneCommonLookAndFeel)

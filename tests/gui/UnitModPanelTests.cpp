@@ -79,10 +79,12 @@ TEST_F(RackModArea, SkinReachesBuiltPagesAndLaterOnes)
     build();
     const juce::Colour unit(0xffc07040);
     area->setSkinMode(1, unit);
-    EXPECT_EQ(area->getPage(0)->getSlotEditor(0).getBgColour(), ZuShared<ZuMirabox_ColorTheme>()->entry(56, 1));
+    EXPECT_EQ(area->getPage(0)->getSlotEditor(0).getBgColour(),
+              ZuShared<ZuMirabox_ColorTheme>()->entry(ThemeEntry::modPanelBgColor, 1));
     tree.setProperty("p6m520_tab", 1.0, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return area->getPage(1) != nullptr; }));
-    EXPECT_EQ(area->getPage(1)->getSlotEditor(2).getBgColour(), ZuShared<ZuMirabox_ColorTheme>()->entry(56, 1));
+    EXPECT_EQ(area->getPage(1)->getSlotEditor(2).getBgColour(),
+              ZuShared<ZuMirabox_ColorTheme>()->entry(ThemeEntry::modPanelBgColor, 1));
     EXPECT_EQ(area->getPage(1)->getSlotEditor(2).getHeader().getSlotLabel().findColour(juce::Label::textColourId),
               unit);
 }
@@ -114,7 +116,7 @@ TEST_F(RackModArea, Screen)
     tree.getChildWithName("mod2").setProperty("p6m522_pwr", 1, nullptr);
     tree.getChildWithName("mod2").setProperty("p6m522_engn", 1.0, nullptr);
     tree.getChildWithName("mod3").setProperty("p6m523_engn", 2.0, nullptr);
-    area->setSkinMode(1, ZuShared<ZuMirabox_ColorTheme>()->entry(50, 1));
+    area->setSkinMode(1, ZuShared<ZuMirabox_ColorTheme>()->entry(ThemeEntry::ccRackUnitColor, 1));
     zutest::pumpFor(400);
     EXPECT_TRUE(zutest::writeScreen(area->createComponentSnapshot(area->getLocalBounds(), true, 1.5f),
                                     "gui-unit-mod-panel-ccrack2.png"));
