@@ -1,43 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModSlotKernels.h"
+#include "ModSlotPass.h"
 
 #include "LfoSahShared.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace zu::lfo::simd
 {
+static_assert(satPoints == tablePoints, "the saturation table is the slots' own");
+
 namespace
 {
-// A value and the step to the next point: one 8-byte load per lookup.
-struct TablePoint
-{
-    float value;
-    float delta;
-};
-
-// The S-curve's lower half 3.4822023 v^2.8 over v in [0, 0.5], 1024
-// intervals, read with linear interpolation: within 4e-7 of the power.
-constexpr int sCurveIntervals = 1024;
-constexpr float sCurveScale = 2.0f * (float) sCurveIntervals;
-
-// The saturation curve as the slots' 128-point table over [-1, 1] holds it,
-// read as JUCE's LookupTableTransform reads it (the same index, fraction and
-// interpolation, so the same values).
-constexpr int satPoints = tablePoints;
-constexpr float satScaler = (float) (satPoints - 1) / 2.0f;
-constexpr float satOffset = satScaler;
-
-// The bell 0.46 - 0.5 cos(2 pi x) + 0.04 cos(4 pi x) = 0.68 S + 0.32 S^2 with
-// S = sin^2(pi x): with r = min(x, 1 - x) and w = 4 r^2 it is w P(w), P of
-// degree 7 fitted at Chebyshev nodes on [0, 1]; within 3e-7 in float.
-constexpr float bellPoly[] = {1.67783272f, 0.568215966f, -2.75056219f,   2.29148245f,
-                              -1.0416044f, 0.309621692f, -0.0616770089f, 0.00669083279f};
-
 struct Tables
 {
     Tables()
@@ -86,127 +66,112 @@ inline __m128 select(__m128 mask, __m128 a, __m128 b) noexcept
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
-// t[i].value + f * t[i].delta for the four indices in i.
-inline __m128 lookup(const TablePoint* t, __m128i i, __m128 f) noexcept
+// The 128-bit registers every x86-64 processor has (ModSlotPass.h).
+struct Narrow
 {
-    alignas(16) std::int32_t idx[lanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(idx), i);
-    __m128 ab = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(t + idx[0]));
-    ab = _mm_loadh_pi(ab, reinterpret_cast<const __m64*>(t + idx[1]));
-    __m128 cd = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(t + idx[2]));
-    cd = _mm_loadh_pi(cd, reinterpret_cast<const __m64*>(t + idx[3]));
-    const __m128 value = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 delta = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
-    return _mm_add_ps(value, _mm_mul_ps(f, delta));
+    using F = __m128;
+    using I = __m128i;
+    static constexpr int width = 4;
+
+    static F set1(float v) noexcept { return _mm_set1_ps(v); }
+    static F add(F a, F b) noexcept { return _mm_add_ps(a, b); }
+    static F sub(F a, F b) noexcept { return _mm_sub_ps(a, b); }
+    static F mul(F a, F b) noexcept { return _mm_mul_ps(a, b); }
+    static F min(F a, F b) noexcept { return _mm_min_ps(a, b); }
+    static F max(F a, F b) noexcept { return _mm_max_ps(a, b); }
+    static F lt(F a, F b) noexcept { return _mm_cmplt_ps(a, b); }
+    static F le(F a, F b) noexcept { return _mm_cmple_ps(a, b); }
+    static F gt(F a, F b) noexcept { return _mm_cmpgt_ps(a, b); }
+    static F ge(F a, F b) noexcept { return _mm_cmpge_ps(a, b); }
+    static F and_(F a, F b) noexcept { return _mm_and_ps(a, b); }
+    static F andNot(F mask, F b) noexcept { return _mm_andnot_ps(mask, b); }
+    static F or_(F a, F b) noexcept { return _mm_or_ps(a, b); }
+    static I truncate(F x) noexcept { return _mm_cvttps_epi32(x); }
+    static F toFloat(I i) noexcept { return _mm_cvtepi32_ps(i); }
+    static F loadu(const float* p) noexcept { return _mm_loadu_ps(p); }
+    static void storeu(float* p, F v) noexcept { _mm_storeu_ps(p, v); }
+    static int signs(F v) noexcept { return _mm_movemask_ps(v); }
+    static float first(F v) noexcept { return _mm_cvtss_f32(v); }
+
+    static F lookup(const TablePoint* t, I i, F f) noexcept
+    {
+        alignas(16) std::int32_t idx[lanes];
+        _mm_store_si128(reinterpret_cast<__m128i*>(idx), i);
+        __m128 ab = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(t + idx[0]));
+        ab = _mm_loadh_pi(ab, reinterpret_cast<const __m64*>(t + idx[1]));
+        __m128 cd = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(t + idx[2]));
+        cd = _mm_loadh_pi(cd, reinterpret_cast<const __m64*>(t + idx[3]));
+        const __m128 value = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 delta = _mm_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
+        return _mm_add_ps(value, _mm_mul_ps(f, delta));
+    }
+
+    // The phasor's increment lanes: inc * 1, 2, 3, 4.
+    static F steps(float inc) noexcept { return _mm_mul_ps(_mm_set1_ps(inc), _mm_set_ps(4.0f, 3.0f, 2.0f, 1.0f)); }
+
+    // Register v is group v: its base plus 1 to 4 increments, with the offset.
+    static F phases(const PhaseChains& c, int lane, int v, int wholeGroups, F steps, F offset) noexcept
+    {
+        if (v >= wholeGroups)
+            return _mm_load_ps(c.tail[lane]);
+        const __m128 w = fraction(_mm_add_ps(_mm_set1_ps(c.groupBase[v][lane]), steps));
+        return fraction(_mm_add_ps(w, offset));
+    }
+
+    static F indexAbove(int firstIndex, int limit) noexcept
+    {
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(firstIndex), _mm_set_epi32(3, 2, 1, 0));
+        return _mm_castsi128_ps(_mm_cmpgt_epi32(index, _mm_set1_epi32(limit)));
+    }
+};
+
+// Whether the processor has 256-bit registers (AVX2): asked once.
+bool hasWideRegisters() noexcept
+{
+    static const bool wide = []
+    {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide;
 }
 
-inline __m128 bell(__m128 x) noexcept
-{
-    const __m128 r = _mm_min_ps(x, _mm_sub_ps(splat(1.0f), x));
-    const __m128 w = _mm_mul_ps(_mm_mul_ps(r, r), splat(4.0f));
-    __m128 p = splat(bellPoly[7]);
-    for (int k = 6; k >= 0; --k)
-        p = _mm_add_ps(_mm_mul_ps(p, w), splat(bellPoly[k]));
-    return _mm_mul_ps(p, w);
-}
-
-inline __m128 sCurve(__m128 x) noexcept
-{
-    const __m128 v = _mm_min_ps(x, _mm_sub_ps(splat(1.0f), x));
-    const __m128 index = _mm_mul_ps(v, splat(sCurveScale));
-    const __m128i i = _mm_cvttps_epi32(index);
-    const __m128 g = lookup(tables().sCurve.data(), i, _mm_sub_ps(index, _mm_cvtepi32_ps(i)));
-    return select(_mm_cmplt_ps(x, splat(0.5f)), g, _mm_sub_ps(splat(1.0f), g));
-}
-
-inline __m128 triangle(__m128 x) noexcept
-{
-    const __m128 up = _mm_mul_ps(splat(2.0f), x);
-    return select(_mm_cmple_ps(x, splat(0.5f)), up, _mm_sub_ps(splat(2.0f), up));
-}
-
-inline __m128 upDownUp(__m128 x) noexcept
-{
-    const __m128 rise = _mm_mul_ps(splat(1.85714f), x);
-    const __m128 fall = _mm_sub_ps(splat(1.0f), x);
-    const __m128 last = _mm_sub_ps(rise, splat(0.85714f));
-    const __m128 later = select(_mm_cmplt_ps(x, splat(0.65f)), fall, last);
-    return select(_mm_cmplt_ps(x, splat(0.35f)), rise, later);
-}
-
-inline __m128 threeSteps(__m128 x) noexcept
-{
-    return _mm_max_ps(_mm_and_ps(_mm_cmpgt_ps(x, splat(0.333333f)), splat(0.5f)),
-                      _mm_and_ps(_mm_cmpgt_ps(x, splat(0.666666f)), splat(1.0f)));
-}
-
-inline __m128 fourSteps(__m128 x) noexcept
-{
-    const __m128 a = _mm_and_ps(_mm_cmpgt_ps(x, splat(0.25f)), splat(0.333333f));
-    const __m128 b = _mm_and_ps(_mm_cmpgt_ps(x, splat(0.5f)), splat(0.666666f));
-    const __m128 c = _mm_and_ps(_mm_cmpgt_ps(x, splat(0.75f)), splat(1.0f));
-    return _mm_max_ps(_mm_max_ps(a, b), c);
-}
-
-inline __m128 squareWave(__m128 x) noexcept
-{
-    return _mm_and_ps(_mm_cmpge_ps(x, splat(0.5f)), splat(1.0f));
-}
-
-template <typename Fn> inline void forEachGroup(const float* in, float* out, int n, Fn&& fn) noexcept
-{
-    for (int i = 0; i < n; i += lanes)
-        _mm_store_ps(out + i, fn(_mm_load_ps(in + i)));
-}
-
+std::atomic<bool> wideAllowed{true};
 } // namespace
+
+const TablePoint* sCurveTable() noexcept
+{
+    return tables().sCurve.data();
+}
+
+const TablePoint* saturationTable() noexcept
+{
+    return tables().saturation.data();
+}
 
 void warmUp()
 {
     (void) tables();
+    (void) hasWideRegisters();
+}
+
+void allowWideRegisters(bool allowed) noexcept
+{
+    wideAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+bool usesWideRegisters() noexcept
+{
+    return hasWideRegisters() && wideAllowed.load(std::memory_order_relaxed);
 }
 
 void renderWaveform(int w, const float* phase, float* out, int n) noexcept
 {
-    switch (w)
-    {
-    case 0:
-        forEachGroup(phase, out, n, [](__m128 x) { return bell(x); });
-        break;
-    case 1:
-        forEachGroup(phase, out, n, [](__m128 x) { return triangle(x); });
-        break;
-    case 3:
-        forEachGroup(phase, out, n, [](__m128 x) { return sCurve(x); });
-        break;
-    case 4:
-        forEachGroup(phase, out, n, [](__m128 x) { return upDownUp(x); });
-        break;
-    case 5:
-        forEachGroup(phase, out, n, [](__m128 x) { return squareWave(x); });
-        break;
-    case 6:
-        forEachGroup(phase, out, n, [](__m128 x) { return threeSteps(x); });
-        break;
-    case 7:
-        forEachGroup(phase, out, n, [](__m128 x) { return fourSteps(x); });
-        break;
-    default: // the ramp, also for any other number
-        forEachGroup(phase, out, n, [](__m128 x) { return x; });
-        break;
-    }
+    renderWaveformWith<Narrow>(w, phase, out, n);
 }
 
 namespace
 {
-inline __m128 saturation(__m128 v) noexcept
-{
-    const __m128 clamped = _mm_max_ps(splat(-1.0f), _mm_min_ps(v, splat(1.0f)));
-    const __m128 index = _mm_add_ps(_mm_mul_ps(splat(satScaler), clamped), splat(satOffset));
-    const __m128i i = _mm_cvttps_epi32(index);
-    return lookup(tables().saturation.data(), i, _mm_sub_ps(index, _mm_cvtepi32_ps(i)));
-}
-
 // frac for x in [0, 2): the same value as the truncating fraction there,
 // with a shorter dependency chain.
 inline __m128 fractionBelowTwo(__m128 x) noexcept
@@ -234,141 +199,6 @@ template <int vectors, bool belowTwo> void runChainGroups(PhaseChains& c, int gr
         _mm_store_ps(c.base.data() + v * lanes, base[v]);
 }
 
-// The phases of group g of a lane: its base plus 1 to 4 increments, with the offset.
-inline __m128 groupPhases(const PhaseChains& c, int lane, int g, __m128 steps, __m128 offset) noexcept
-{
-    const __m128 w = fraction(_mm_add_ps(_mm_set1_ps(c.groupBase[g][lane]), steps));
-    return fraction(_mm_add_ps(w, offset));
-}
-
-template <int W> inline __m128 waveOf(__m128 x) noexcept
-{
-    if constexpr (W == 0)
-        return bell(x);
-    else if constexpr (W == 1)
-        return triangle(x);
-    else if constexpr (W == 3)
-        return sCurve(x);
-    else if constexpr (W == 4)
-        return upDownUp(x);
-    else if constexpr (W == 5)
-        return squareWave(x);
-    else if constexpr (W == 6)
-        return threeSteps(x);
-    else if constexpr (W == 7)
-        return fourSteps(x);
-    else
-        return x;
-}
-
-template <int W, bool Shaped, bool Finish> void renderSlotWith(const SlotPass& pass) noexcept
-{
-    // Local copies: the stores to the output cannot change them.
-    const int n = pass.n;
-    const int lane = pass.lane;
-    const bool invert = pass.invert, squared = pass.square, saturated = pass.saturate;
-    const bool scaled = pass.level != 1.0f;
-    const float* const row = pass.row;
-    float* const phases = pass.phases;
-    float* const out = pass.out;
-    const auto* const c = pass.chains;
-
-    const int wholeGroups = n / lanes;
-    const int groups = (n + lanes - 1) / lanes;
-    __m128 steps = _mm_setzero_ps();
-    __m128 offset = _mm_setzero_ps();
-    if constexpr (W != SlotPass::fromRow)
-    {
-        // The phasor's increment lanes: inc * 1, 2, 3, 4.
-        steps = _mm_mul_ps(_mm_set1_ps(c->inc[(size_t) lane]), _mm_set_ps(4.0f, 3.0f, 2.0f, 1.0f));
-        offset = _mm_set1_ps(c->offset[(size_t) lane]);
-    }
-    const auto phasesOf = [&](int g)
-    { return g < wholeGroups ? groupPhases(*c, lane, g, steps, offset) : _mm_load_ps(c->tail[lane]); };
-
-    // The plain LFO mode's square: its first phase decides the value, which
-    // turns once, at the first sample on the other side of 0.5.
-    const bool squareOnce = W == 5 && pass.squareOnce;
-    int turn = n;
-    __m128 before = _mm_setzero_ps(), after = _mm_setzero_ps();
-    if (squareOnce)
-    {
-        const bool high = _mm_cvtss_f32(phasesOf(0)) >= 0.5f;
-        before = splat(high ? 1.0f : 0.0f);
-        after = splat(high ? 0.0f : 1.0f);
-        for (int g = 0; g < groups && turn == n; ++g)
-        {
-            const int bits = _mm_movemask_ps(_mm_cmpge_ps(phasesOf(g), splat(0.5f))) ^ (high ? 0xF : 0);
-            for (int k = 0; k < lanes && g * lanes + k < n; ++k)
-                if ((bits >> k) & 1)
-                {
-                    turn = g * lanes + k;
-                    break;
-                }
-        }
-    }
-
-    const __m128 bias = splat(pass.bias), level = splat(pass.level), low = splat(pass.low), high = splat(pass.high),
-                 shift = splat(pass.shift);
-    for (int g = 0; g < groups; ++g)
-    {
-        __m128 y;
-        if constexpr (W == SlotPass::fromRow)
-            y = _mm_load_ps(row + g * lanes);
-        else
-        {
-            const __m128 ph = phasesOf(g);
-            if (phases != nullptr)
-                _mm_store_ps(phases + g * lanes, ph);
-            if (squareOnce)
-            {
-                const __m128i index = _mm_add_epi32(_mm_set1_epi32(g * lanes), _mm_set_epi32(3, 2, 1, 0));
-                y = select(_mm_castsi128_ps(_mm_cmpgt_epi32(index, _mm_set1_epi32(turn - 1))), after, before);
-            }
-            else
-                y = waveOf<W>(ph);
-        }
-        if constexpr (Shaped)
-        {
-            if (invert)
-                y = _mm_sub_ps(splat(1.0f), y);
-            if (squared)
-                y = _mm_mul_ps(y, y);
-            if (saturated)
-                y = saturation(y);
-        }
-        // Adding 0 changes no value.
-        y = _mm_add_ps(y, shift);
-        if constexpr (!Finish)
-        {
-            _mm_store_ps(out + g * lanes, y);
-        }
-        else
-        {
-            y = _mm_sub_ps(y, bias);
-            if (scaled)
-                y = _mm_mul_ps(y, level);
-            y = _mm_max_ps(_mm_min_ps(y, high), low);
-            if (g < wholeGroups)
-                _mm_storeu_ps(out + g * lanes, y);
-            else
-            {
-                alignas(16) float rest[lanes];
-                _mm_store_ps(rest, y);
-                std::copy(rest, rest + (n - g * lanes), out + g * lanes);
-            }
-        }
-    }
-}
-
-template <int W> void renderSlotWave(const SlotPass& p) noexcept
-{
-    const bool shaped = p.invert || p.square || p.saturate;
-    if (p.finish)
-        shaped ? renderSlotWith<W, true, true>(p) : renderSlotWith<W, false, true>(p);
-    else
-        shaped ? renderSlotWith<W, true, false>(p) : renderSlotWith<W, false, false>(p);
-}
 } // namespace
 
 void runPhaseChains(PhaseChains& c, int lanesUsed, int n) noexcept
@@ -403,38 +233,10 @@ void runPhaseChains(PhaseChains& c, int lanesUsed, int n) noexcept
 
 void renderSlot(const SlotPass& p) noexcept
 {
-    if (p.n <= 0)
-        return;
-    switch (p.wave)
-    {
-    case SlotPass::fromRow:
-        renderSlotWave<SlotPass::fromRow>(p);
-        break;
-    case 0:
-        renderSlotWave<0>(p);
-        break;
-    case 1:
-        renderSlotWave<1>(p);
-        break;
-    case 3:
-        renderSlotWave<3>(p);
-        break;
-    case 4:
-        renderSlotWave<4>(p);
-        break;
-    case 5:
-        renderSlotWave<5>(p);
-        break;
-    case 6:
-        renderSlotWave<6>(p);
-        break;
-    case 7:
-        renderSlotWave<7>(p);
-        break;
-    default: // the ramp, also for any other number
-        renderSlotWave<2>(p);
-        break;
-    }
+    if (usesWideRegisters())
+        wide::renderSlot(p);
+    else
+        renderSlotWith<Narrow>(p);
 }
 
 namespace
@@ -553,8 +355,6 @@ float waveformValue(int w, float phase) noexcept
 
 float saturationValue(float y) noexcept
 {
-    alignas(16) float v[lanes];
-    _mm_store_ps(v, saturation(splat(y)));
-    return v[0];
+    return Narrow::first(saturationOf<Narrow>(Narrow::set1(y)));
 }
 } // namespace zu::lfo::simd

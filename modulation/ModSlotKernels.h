@@ -29,8 +29,13 @@ constexpr int maxLanes = 2 * lanes;
 // A row: one slot's samples of a sub-block, padded.
 constexpr int rowLength = maxSamples + lanes;
 
-// Builds the tables (message thread, once per process).
+// Builds the tables and asks the processor for its registers (once per process).
 void warmUp();
+
+// A slot's pass uses 256-bit registers where the processor has them (the
+// same values as with 128-bit ones); tests turn that off to check both.
+void allowWideRegisters(bool allowed) noexcept;
+bool usesWideRegisters() noexcept;
 
 // The phasor renders a sub-block in groups of four samples, each at the
 // phase its previous group ended on plus 1 to 4 increments, then the rest

@@ -159,9 +159,7 @@ void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUn
         return bits;
     };
     unsigned bits = lowerBits(rateKnob) | lowerBits(smoothingKnob);
-    if (s.mode == LfoSahEngine2::sampleHoldMode)
-        bits |= lowerBits(levelKnob);
-    else
+    if (s.mode != LfoSahEngine2::sampleHoldMode)
         bits |= lowerBits(phaseKnob) | lowerBits(offsetKnob);
     s.lowerSources = bits;
 
@@ -247,12 +245,12 @@ void ModSlotRenderer::renderRun(ModBlock& block, int from, int to, int offset, i
     for (int j = from; j < to; ++j)
         if (plans[(size_t) j].n > 0)
             renderBeforeSlide(*engines[(size_t) j], j, snap[(size_t) j]);
-    runSlides(from, to, engines);
+    runSlides(from, to, engines, false);
     for (int j = from; j < to; ++j)
     {
         float* out = block.getChannelPointer((size_t) j) + offset;
         if (plans[(size_t) j].n > 0)
-            finishSlot(*engines[(size_t) j], j, snap[(size_t) j], out);
+            finishSlot(engines, j, snap[(size_t) j], out);
         else if (!slotOn[(size_t) j])
             std::fill(out, out + length, 0.0f);
     }
@@ -329,7 +327,10 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     float* row = valueRows[j];
     if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
-        e.sampleHoldValues(row, rec, plan.knobs, plan.n);
+        // The level and the slide follow in finishSlot, in slot order.
+        Knobs unscaled = plan.knobs;
+        unscaled.klv = 1.0f;
+        e.sampleHoldValues(row, rec, unscaled, plan.n);
         return;
     }
     // Without a slide, the LFO mode's whole pass runs in finishSlot.
@@ -377,7 +378,7 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     }
 }
 
-void ModSlotRenderer::runSlides(int from, int to, Engines& engines) noexcept
+void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) noexcept
 {
     simd::SlideLanes lanes;
     std::array<int, simd::maxLanes> slotOf{};
@@ -386,7 +387,7 @@ void ModSlotRenderer::runSlides(int from, int to, Engines& engines) noexcept
     for (int j = from; j < to; ++j)
     {
         const auto& plan = plans[(size_t) j];
-        if (plan.n <= 0)
+        if (plan.n <= 0 || (settings[(size_t) j].mode == LfoSahEngine2::sampleHoldMode) != held)
             continue;
         auto& slide = engines[(size_t) j]->slide;
         if (!plan.slides)
@@ -425,8 +426,9 @@ void ModSlotRenderer::runSlides(int from, int to, Engines& engines) noexcept
     }
 }
 
-void ModSlotRenderer::finishSlot(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec, float* out) noexcept
+void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
 {
+    auto& e = *engines[(size_t) j];
     const auto& s = settings[(size_t) j];
     const auto& plan = plans[(size_t) j];
     simd::SlotPass pass;
@@ -439,6 +441,12 @@ void ModSlotRenderer::finishSlot(LfoSahEngine2& e, int j, LfoData::ModUnitData& 
     pass.row = valueRows[j];
     if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
+        // The level reads its sources now, in slot order (lower slots of this
+        // run have written their channels, higher ones not yet), then the slide.
+        const float level = knobValue(j, levelKnob, s.fixed.klv);
+        if (level != 1.0f)
+            juce::FloatVectorOperations::multiply(valueRows[j], level, plan.n);
+        runSlides(j, j + 1, engines, true);
         pass.low = -infinity;
         pass.high = infinity;
         simd::renderSlot(pass);

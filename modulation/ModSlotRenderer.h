@@ -9,16 +9,17 @@
 // - each sub-block runs the serial part of the slots' phasors (one phase per
 //   group of four samples) side by side in vector registers;
 // - then each slot computes its phases, waveform, shaping and finish in one
-//   pass, four samples at a time, with no branch per sample on the waveform;
-// - the slides of the smoothing slots run side by side again.
+//   pass, four or eight samples at a time, with no branch per sample on the
+//   waveform;
+// - the slides of the smoothing slots run four samples at a time.
 //
 // The slots' knobs read the modulation block at one sample, as it stands when
-// the slot's sub-block begins: a slot whose rate, phase, offset or smoothing,
-// or in the sample-and-hold mode level, reads a lower slot's channel needs
-// that slot's output at the read position first, so a sub-block holding the
-// read position is cut into runs of slots that do not read each other that
-// way. A level of the other modes is applied after the slide, in slot order,
-// so it never cuts a run.
+// the slot's sub-block begins: a slot whose rate, phase, offset or smoothing
+// reads a lower slot's channel needs that slot's output at the read position
+// first, so a sub-block holding the read position is cut into runs of slots
+// that do not read each other that way. The level is applied last, in slot
+// order (in the sample-and-hold mode with the slide after it), so it never
+// cuts a run.
 //
 // Audio thread; no allocation, no lock. The state is the slots' own
 // (LfoSahEngine2): either renderer may follow the other.
@@ -87,9 +88,8 @@ private:
         std::array<KnobSpec, numKnobs> knobs{};
         // The knobs' values for the block when they read no slot.
         Knobs fixed;
-        float rate = 0.0f;
-        // Channels below the slot's own whose values its rate, phase, offset,
-        // smoothing (and sample-and-hold level) read, one bit each.
+        // Channels below the slot's own whose values its rate, smoothing (and
+        // outside the sample-and-hold mode phase and offset) read, one bit each.
         unsigned lowerSources = 0;
     };
 
@@ -131,8 +131,10 @@ private:
     void beginSlot(LfoSahEngine2& engine, int j, bool first, int length) noexcept;
     void runChains(int from, int to, Engines& engines) noexcept;
     void renderBeforeSlide(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec) noexcept;
-    void runSlides(int from, int to, Engines& engines) noexcept;
-    void finishSlot(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec, float* out) noexcept;
+    // The slides of slots from..to - 1 in the sample-and-hold mode (held) or
+    // in the others.
+    void runSlides(int from, int to, Engines& engines, bool held) noexcept;
+    void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
 
     ScurveShared scurve;

@@ -110,6 +110,20 @@ void fillMacros(juce::AudioBuffer<float>& buffer, int block)
     }
 }
 
+// The register widths to test (256-bit only where the processor has them);
+// the widest is allowed again at the end.
+struct RegisterWidths
+{
+    RegisterWidths() { zu::lfo::simd::allowWideRegisters(true); }
+    ~RegisterWidths() { zu::lfo::simd::allowWideRegisters(true); }
+    std::vector<bool> available() const
+    {
+        if (zu::lfo::simd::usesWideRegisters())
+            return {false, true};
+        return {false};
+    }
+};
+
 // Waveforms whose output jumps: the square and the steps.
 bool isStepWave(int w)
 {
@@ -122,114 +136,126 @@ TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
     // Block sizes that put the knobs' read position in the first, second
     // and third sub-block, and short and odd ones.
     const int blockSizes[] = {64, 512, 100, 37, 20, 97, 256, 35, 1, 3};
-    for (const int mode : {0, 1, 2})
-        for (const bool synced : {false, true})
-        {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << (synced ? " synced" : " free"));
-            MirabelGlobalData global;
-            global.bpm = 132.0;
-            global.ppq = 0.0;
-            Side reference(true, global);
-            Side fast(false, global);
-            setUpSlots(reference.lfo.unitSnaps[0][0], mode, synced);
-            setUpSlots(fast.lfo.unitSnaps[0][0], mode, synced);
-
-            float largest = 0.0f;
-            int samples = 0;
-            std::array<int, 8> switches{};
-            for (int b = 0; samples < 3 * (int) sampleRate; ++b)
+    // With 128-bit registers and, where the processor has them, 256-bit ones.
+    RegisterWidths widths;
+    for (const bool wide : widths.available())
+        for (const int mode : {0, 1, 2})
+            for (const bool synced : {false, true})
             {
-                const int n = blockSizes[(size_t) b % std::size(blockSizes)];
-                fillMacros(reference.buffer, b);
-                fillMacros(fast.buffer, b);
-                if (b == 700)
-                {
-                    // The host jumps back and the unit asks for a resync.
-                    global.ppq = 3.25;
-                    reference.host.setResyncRequest();
-                    fast.host.setResyncRequest();
-                }
-                juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-                reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-                fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-                global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
+                zu::lfo::simd::allowWideRegisters(wide);
+                SCOPED_TRACE(testing::Message() << "mode " << mode << (synced ? " synced" : " free")
+                                                << (wide ? ", 256-bit" : ", 128-bit"));
+                MirabelGlobalData global;
+                global.bpm = 132.0;
+                global.ppq = 0.0;
+                Side reference(true, global);
+                Side fast(false, global);
+                setUpSlots(reference.lfo.unitSnaps[0][0], mode, synced);
+                setUpSlots(fast.lfo.unitSnaps[0][0], mode, synced);
 
+                float largest = 0.0f;
+                int samples = 0;
+                std::array<int, 8> switches{};
+                for (int b = 0; samples < 3 * (int) sampleRate; ++b)
+                {
+                    const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+                    fillMacros(reference.buffer, b);
+                    fillMacros(fast.buffer, b);
+                    if (b == 700)
+                    {
+                        // The host jumps back and the unit asks for a resync.
+                        global.ppq = 3.25;
+                        reference.host.setResyncRequest();
+                        fast.host.setResyncRequest();
+                    }
+                    juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+                    reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+                    fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+                    global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
+
+                    for (int j = 0; j < 8; ++j)
+                    {
+                        const float* x = reference.buffer.getReadPointer(j);
+                        const float* y = fast.buffer.getReadPointer(j);
+                        for (int i = 0; i < n; ++i)
+                        {
+                            const float d = std::abs(x[i] - y[i]);
+                            largest = std::max(largest, d);
+                            ASSERT_LE(d, 1.0e-5f)
+                                << "slot " << j << " block " << b << " sample " << i << ": " << x[i] << " vs " << y[i];
+                            if (mode == 0 && isStepWave(j) && i > 0)
+                            {
+                                ASSERT_EQ(x[i] != x[i - 1], y[i] != y[i - 1])
+                                    << "slot " << j << " block " << b << ":" << i;
+                                switches[(size_t) j] += x[i] != x[i - 1] ? 1 : 0;
+                            }
+                        }
+                        ASSERT_NEAR(reference.lfo.lastOutputs[0][(size_t) j].load(),
+                                    fast.lfo.lastOutputs[0][(size_t) j].load(), 1.0e-5f);
+                        const auto& rs = reference.slot(j);
+                        const auto& fs = fast.slot(j);
+                        ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), 1.0e-5f) << j;
+                        ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), 1.0e-5f) << j;
+                        ASSERT_EQ(rs.dispWaveIndex.load(), fs.dispWaveIndex.load()) << j;
+                    }
+                    samples += n;
+                }
                 for (int j = 0; j < 8; ++j)
                 {
-                    const float* x = reference.buffer.getReadPointer(j);
-                    const float* y = fast.buffer.getReadPointer(j);
-                    for (int i = 0; i < n; ++i)
-                    {
-                        const float d = std::abs(x[i] - y[i]);
-                        largest = std::max(largest, d);
-                        ASSERT_LE(d, 1.0e-5f)
-                            << "slot " << j << " block " << b << " sample " << i << ": " << x[i] << " vs " << y[i];
-                        if (mode == 0 && isStepWave(j) && i > 0)
-                        {
-                            ASSERT_EQ(x[i] != x[i - 1], y[i] != y[i - 1]) << "slot " << j << " block " << b << ":" << i;
-                            switches[(size_t) j] += x[i] != x[i - 1] ? 1 : 0;
-                        }
-                    }
-                    ASSERT_NEAR(reference.lfo.lastOutputs[0][(size_t) j].load(),
-                                fast.lfo.lastOutputs[0][(size_t) j].load(), 1.0e-5f);
-                    const auto& rs = reference.slot(j);
-                    const auto& fs = fast.slot(j);
-                    ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), 1.0e-5f) << j;
-                    ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), 1.0e-5f) << j;
-                    ASSERT_EQ(rs.dispWaveIndex.load(), fs.dispWaveIndex.load()) << j;
+                    const auto& p = reference.host.getSlotEngine(j).getPhasor();
+                    const auto& q = fast.host.getSlotEngine(j).getPhasor();
+                    EXPECT_EQ(p.getCurPhasePos(), q.getCurPhasePos()) << j;
+                    EXPECT_EQ(p.getCurrentFrequency(), q.getCurrentFrequency()) << j;
                 }
-                samples += n;
+                if (mode == 0)
+                {
+                    for (const int w : {5, 6, 7})
+                        EXPECT_GT(switches[(size_t) w], 10) << w;
+                }
+                RecordProperty("largest difference", std::to_string(largest));
             }
-            for (int j = 0; j < 8; ++j)
-            {
-                const auto& p = reference.host.getSlotEngine(j).getPhasor();
-                const auto& q = fast.host.getSlotEngine(j).getPhasor();
-                EXPECT_EQ(p.getCurPhasePos(), q.getCurPhasePos()) << j;
-                EXPECT_EQ(p.getCurrentFrequency(), q.getCurrentFrequency()) << j;
-            }
-            if (mode == 0)
-            {
-                for (const int w : {5, 6, 7})
-                    EXPECT_GT(switches[(size_t) w], 10) << w;
-            }
-            RecordProperty("largest difference", std::to_string(largest));
-        }
 }
 
 TEST(ModSlotRendering, SlotsOffAndSnapshotsChangingMidRun)
 {
-    MirabelGlobalData global;
-    global.bpm = 120.0;
-    Side reference(true, global);
-    Side fast(false, global);
-    for (auto* side : {&reference, &fast})
+    RegisterWidths widths;
+    for (const bool wide : widths.available())
     {
-        setUpSlots(side->lfo.unitSnaps[0][0], 2, true);
-        for (int j = 0; j < 8; ++j)
-            side->slot(j).engn = j % 3;
-    }
-    for (int b = 0; b < 600; ++b)
-    {
-        if (b % 50 == 25)
-            for (auto* side : {&reference, &fast})
-            {
-                // Slots go off and on, change mode and waveform.
-                auto& s = side->slot((b / 50) % 8);
-                s.pwr = !s.pwr.load();
-                side->slot((b / 50 + 3) % 8).engn = (b / 50) % 3;
-                side->slot((b / 50 + 5) % 8).bwf = (b / 50) % 8;
-            }
-        fillMacros(reference.buffer, b);
-        fillMacros(fast.buffer, b);
-        const int n = b % 3 == 0 ? 512 : 64;
-        juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-        reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-        fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-        global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
-        for (int j = 0; j < 16; ++j)
-            for (int i = 0; i < n; ++i)
-                ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
-                    << j << " block " << b << ":" << i;
+        zu::lfo::simd::allowWideRegisters(wide);
+        SCOPED_TRACE(wide ? "256-bit" : "128-bit");
+        MirabelGlobalData global;
+        global.bpm = 120.0;
+        Side reference(true, global);
+        Side fast(false, global);
+        for (auto* side : {&reference, &fast})
+        {
+            setUpSlots(side->lfo.unitSnaps[0][0], 2, true);
+            for (int j = 0; j < 8; ++j)
+                side->slot(j).engn = j % 3;
+        }
+        for (int b = 0; b < 600; ++b)
+        {
+            if (b % 50 == 25)
+                for (auto* side : {&reference, &fast})
+                {
+                    // Slots go off and on, change mode and waveform.
+                    auto& s = side->slot((b / 50) % 8);
+                    s.pwr = !s.pwr.load();
+                    side->slot((b / 50 + 3) % 8).engn = (b / 50) % 3;
+                    side->slot((b / 50 + 5) % 8).bwf = (b / 50) % 8;
+                }
+            fillMacros(reference.buffer, b);
+            fillMacros(fast.buffer, b);
+            const int n = b % 3 == 0 ? 512 : 64;
+            juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+            reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+            fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+            global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
+            for (int j = 0; j < 16; ++j)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
+                        << j << " block " << b << ":" << i;
+        }
     }
 }
 
@@ -273,5 +299,78 @@ TEST(ModSlotKernels, SaturationReadsTheSlotsTable)
     {
         const float y = (float) i / 20000.0f;
         ASSERT_EQ(zu::lfo::simd::saturationValue(y), table.processSample(y)) << y;
+    }
+}
+
+TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
+{
+    using namespace zu::lfo::simd;
+    RegisterWidths widths;
+    if (!usesWideRegisters())
+        GTEST_SKIP() << "the processor has no 256-bit registers";
+    PhaseChains chains;
+    for (int l = 0; l < maxLanes; ++l)
+    {
+        chains.base[(size_t) l] = 0.11f * (float) l;
+        chains.inc[(size_t) l] = 0.0007f * (float) (l + 1) + (l == 7 ? 0.2f : 0.0f);
+        chains.offset[(size_t) l] = l % 2 == 0 ? 0.0f : 0.3f;
+    }
+    alignas(16) float row[rowLength];
+    for (int i = 0; i < rowLength; ++i)
+        row[i] = 0.013f * (float) i - 0.2f;
+    for (const int n : {1, 3, 4, 5, 8, 12, 31, 32, 33, 60, 63, 64})
+    {
+        PhaseChains c = chains;
+        runPhaseChains(c, maxLanes, n);
+        for (int wave = SlotPass::fromRow; wave < 8; ++wave)
+            for (int variant = 0; variant < 4; ++variant)
+                for (int l = 0; l < maxLanes; ++l)
+                {
+                    alignas(16) float narrow[rowLength + 1]{};
+                    alignas(16) float wide[rowLength + 1]{};
+                    alignas(16) float narrowPhases[rowLength]{};
+                    alignas(16) float widePhases[rowLength]{};
+                    SlotPass pass;
+                    pass.chains = &c;
+                    pass.lane = l;
+                    pass.wave = wave;
+                    pass.row = row;
+                    pass.squareOnce = variant % 2 == 0;
+                    pass.invert = variant == 1;
+                    pass.square = variant == 2;
+                    pass.saturate = variant >= 2;
+                    pass.shift = variant == 3 ? 0.1f : 0.0f;
+                    pass.finish = variant >= 2;
+                    pass.bias = variant == 3 ? 0.5f : 0.0f;
+                    pass.level = variant == 2 ? 0.7f : 1.0f;
+                    pass.low = variant == 3 ? -0.5f : 0.0f;
+                    pass.high = variant == 3 ? 0.5f : 1.0f;
+                    pass.n = n;
+                    // An output one float off alignment when finishing, as a channel may be.
+                    pass.out = pass.finish ? narrow + 1 : narrow;
+                    pass.phases = narrowPhases;
+                    allowWideRegisters(false);
+                    renderSlot(pass);
+                    pass.out = pass.finish ? wide + 1 : wide;
+                    pass.phases = widePhases;
+                    allowWideRegisters(true);
+                    renderSlot(pass);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        const int at = pass.finish ? i + 1 : i;
+                        ASSERT_EQ(narrow[at], wide[at]) << "wave " << wave << " variant " << variant << " lane " << l
+                                                        << " n " << n << " sample " << i;
+                        if (wave != SlotPass::fromRow)
+                        {
+                            ASSERT_EQ(narrowPhases[i], widePhases[i]) << wave << " " << l << " " << n << " " << i;
+                        }
+                    }
+                    if (pass.finish)
+                    {
+                        // Nothing written past the n samples.
+                        ASSERT_EQ(narrow[n + 1], 0.0f);
+                        ASSERT_EQ(wide[n + 1], 0.0f);
+                    }
+                }
     }
 }

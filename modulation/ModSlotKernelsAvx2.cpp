@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A slot's pass (ModSlotPass.h) with 256-bit registers: eight samples, two of
+// the phasor's groups of four, per operation. This source alone is built for
+// processors with AVX2; renderSlot calls it only where the processor has it.
+// It includes nothing but ModSlotPass.h and the intrinsics, and exports only
+// wide::renderSlot: an inline function of another header built here could be
+// the copy the linker keeps for every caller, also on processors without AVX2.
+#include "ModSlotPass.h"
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace zu::lfo::simd
+{
+namespace
+{
+struct Wide
+{
+    using F = __m256;
+    using I = __m256i;
+    static constexpr int width = 8;
+
+    static F set1(float v) noexcept { return _mm256_set1_ps(v); }
+    static F add(F a, F b) noexcept { return _mm256_add_ps(a, b); }
+    static F sub(F a, F b) noexcept { return _mm256_sub_ps(a, b); }
+    static F mul(F a, F b) noexcept { return _mm256_mul_ps(a, b); }
+    static F min(F a, F b) noexcept { return _mm256_min_ps(a, b); }
+    static F max(F a, F b) noexcept { return _mm256_max_ps(a, b); }
+    static F lt(F a, F b) noexcept { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static F le(F a, F b) noexcept { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+    static F gt(F a, F b) noexcept { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static F ge(F a, F b) noexcept { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+    static F and_(F a, F b) noexcept { return _mm256_and_ps(a, b); }
+    static F andNot(F mask, F b) noexcept { return _mm256_andnot_ps(mask, b); }
+    static F or_(F a, F b) noexcept { return _mm256_or_ps(a, b); }
+    static I truncate(F x) noexcept { return _mm256_cvttps_epi32(x); }
+    static F toFloat(I i) noexcept { return _mm256_cvtepi32_ps(i); }
+    static F loadu(const float* p) noexcept { return _mm256_loadu_ps(p); }
+    static void storeu(float* p, F v) noexcept { _mm256_storeu_ps(p, v); }
+    static int signs(F v) noexcept { return _mm256_movemask_ps(v); }
+    static float first(F v) noexcept { return _mm256_cvtss_f32(v); }
+
+    // Eight 8-byte loads: quicker than two gathers on many processors.
+    static F lookup(const TablePoint* t, I i, F f) noexcept
+    {
+        alignas(32) std::int32_t idx[width];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(idx), i);
+        const auto pair = [t](int a, int b)
+        {
+            const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(t + a)));
+            return _mm_loadh_pi(lo, reinterpret_cast<const __m64*>(t + b));
+        };
+        const __m256 ab = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(idx[0], idx[1])), pair(idx[4], idx[5]), 1);
+        const __m256 cd = _mm256_insertf128_ps(_mm256_castps128_ps256(pair(idx[2], idx[3])), pair(idx[6], idx[7]), 1);
+        const __m256 value = _mm256_shuffle_ps(ab, cd, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 delta = _mm256_shuffle_ps(ab, cd, _MM_SHUFFLE(3, 1, 3, 1));
+        return _mm256_add_ps(value, _mm256_mul_ps(f, delta));
+    }
+
+    static F steps(float inc) noexcept
+    {
+        return _mm256_mul_ps(_mm256_set1_ps(inc), _mm256_setr_ps(1.0f, 2.0f, 3.0f, 4.0f, 1.0f, 2.0f, 3.0f, 4.0f));
+    }
+
+    static F fraction(F x) noexcept { return _mm256_sub_ps(x, _mm256_cvtepi32_ps(_mm256_cvttps_epi32(x))); }
+
+    // Register v holds groups 2v and 2v + 1: each its base plus 1 to 4
+    // increments, with the offset; the samples after the last whole group
+    // come from the chains' tail.
+    static F phases(const PhaseChains& c, int lane, int v, int wholeGroups, F steps, F offset) noexcept
+    {
+        const int low = 2 * v;
+        const int high = low + 1;
+        const float lowBase = low < wholeGroups ? c.groupBase[low][lane] : 0.0f;
+        const float highBase = high < wholeGroups ? c.groupBase[high][lane] : 0.0f;
+        const __m256 base =
+            _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(lowBase)), _mm_set1_ps(highBase), 1);
+        const __m256 w = fraction(_mm256_add_ps(base, steps));
+        const __m256 ph = fraction(_mm256_add_ps(w, offset));
+        if (low == wholeGroups)
+            return _mm256_insertf128_ps(ph, _mm_load_ps(c.tail[lane]), 0);
+        if (high == wholeGroups)
+            return _mm256_insertf128_ps(ph, _mm_load_ps(c.tail[lane]), 1);
+        return ph;
+    }
+
+    static F indexAbove(int firstIndex, int limit) noexcept
+    {
+        const __m256i index =
+            _mm256_add_epi32(_mm256_set1_epi32(firstIndex), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        return _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(limit)));
+    }
+};
+} // namespace
+
+namespace wide
+{
+void renderSlot(const SlotPass& pass) noexcept
+{
+    renderSlotWith<Wide>(pass);
+}
+} // namespace wide
+} // namespace zu::lfo::simd

@@ -1,0 +1,341 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// One slot's pass over a sub-block (ModSlotKernels.h: SlotPass), written once
+// for any vector width: the phases, the waveform formulas, the shaping and the
+// finish. Each kernel source includes it with its own vector type V (128-bit
+// registers everywhere, 256-bit ones where the processor has them), which
+// supplies the operations:
+//   F, I: the float and integer registers; width: floats per register;
+//   set1, add, sub, mul, min, max, lt, le, gt, ge, and_, andNot, or_,
+//   truncate, toFloat, loadu, storeu, signs (one bit per lane), first (lane 0);
+//   lookup(table, index, fraction): table[index].value + fraction * delta;
+//   steps(inc): inc * 1, 2, 3, 4 in every group of four lanes;
+//   phases(chains, lane, v, wholeGroups, steps, offset): the phases of the
+//   samples of register v, as the phasor computes them group by group;
+//   indexAbove(first, limit): lanes whose sample first + k is above limit.
+// Every operation is the same IEEE float operation at either width, so both
+// give the same values.
+//
+// Only for the kernel sources; everything here has internal linkage, so each
+// source keeps the code built for its own instruction set.
+
+#include "ModSlotKernels.h"
+
+#include <algorithm>
+
+namespace zu::lfo::simd
+{
+// A value and the step to the next point.
+struct TablePoint
+{
+    float value;
+    float delta;
+};
+
+// The S-curve's lower half 3.4822023 v^2.8 over v in [0, 0.5], 1024
+// intervals, read with linear interpolation: within 4e-7 of the power.
+constexpr int sCurveIntervals = 1024;
+constexpr float sCurveScale = 2.0f * (float) sCurveIntervals;
+
+// The saturation curve as the slots' 128-point table over [-1, 1] holds it,
+// read as JUCE's LookupTableTransform reads it (the same index, fraction and
+// interpolation, so the same values).
+constexpr int satPoints = 128;
+constexpr float satScaler = (float) (satPoints - 1) / 2.0f;
+constexpr float satOffset = satScaler;
+
+// The bell 0.46 - 0.5 cos(2 pi x) + 0.04 cos(4 pi x) = 0.68 S + 0.32 S^2 with
+// S = sin^2(pi x): with r = min(x, 1 - x) and w = 4 r^2 it is w P(w), P of
+// degree 7 fitted at Chebyshev nodes on [0, 1]; within 3e-7 in float.
+constexpr float bellPoly[] = {1.67783272f, 0.568215966f, -2.75056219f,   2.29148245f,
+                              -1.0416044f, 0.309621692f, -0.0616770089f, 0.00669083279f};
+
+// The tables (built on the first call, by warmUp).
+const TablePoint* sCurveTable() noexcept;
+const TablePoint* saturationTable() noexcept;
+
+// The pass with 256-bit registers (ModSlotKernelsAvx2.cpp): only where the
+// processor has them.
+namespace wide
+{
+void renderSlot(const SlotPass& pass) noexcept;
+}
+
+namespace
+{
+template <typename V> inline typename V::F fractionOf(typename V::F x) noexcept
+{
+    // For non-negative x below 2^31.
+    return V::sub(x, V::toFloat(V::truncate(x)));
+}
+
+template <typename V> inline typename V::F selectOf(typename V::F mask, typename V::F a, typename V::F b) noexcept
+{
+    return V::or_(V::and_(mask, a), V::andNot(mask, b));
+}
+
+template <typename V> inline typename V::F bellOf(typename V::F x) noexcept
+{
+    const auto r = V::min(x, V::sub(V::set1(1.0f), x));
+    const auto w = V::mul(V::mul(r, r), V::set1(4.0f));
+    auto p = V::set1(bellPoly[7]);
+    for (int k = 6; k >= 0; --k)
+        p = V::add(V::mul(p, w), V::set1(bellPoly[k]));
+    return V::mul(p, w);
+}
+
+template <typename V> inline typename V::F sCurveOf(typename V::F x) noexcept
+{
+    const auto v = V::min(x, V::sub(V::set1(1.0f), x));
+    const auto index = V::mul(v, V::set1(sCurveScale));
+    const auto i = V::truncate(index);
+    const auto g = V::lookup(sCurveTable(), i, V::sub(index, V::toFloat(i)));
+    return selectOf<V>(V::lt(x, V::set1(0.5f)), g, V::sub(V::set1(1.0f), g));
+}
+
+template <typename V> inline typename V::F triangleOf(typename V::F x) noexcept
+{
+    const auto up = V::mul(V::set1(2.0f), x);
+    return selectOf<V>(V::le(x, V::set1(0.5f)), up, V::sub(V::set1(2.0f), up));
+}
+
+template <typename V> inline typename V::F upDownUpOf(typename V::F x) noexcept
+{
+    const auto rise = V::mul(V::set1(1.85714f), x);
+    const auto fall = V::sub(V::set1(1.0f), x);
+    const auto last = V::sub(rise, V::set1(0.85714f));
+    const auto later = selectOf<V>(V::lt(x, V::set1(0.65f)), fall, last);
+    return selectOf<V>(V::lt(x, V::set1(0.35f)), rise, later);
+}
+
+template <typename V> inline typename V::F threeStepsOf(typename V::F x) noexcept
+{
+    return V::max(V::and_(V::gt(x, V::set1(0.333333f)), V::set1(0.5f)),
+                  V::and_(V::gt(x, V::set1(0.666666f)), V::set1(1.0f)));
+}
+
+template <typename V> inline typename V::F fourStepsOf(typename V::F x) noexcept
+{
+    const auto a = V::and_(V::gt(x, V::set1(0.25f)), V::set1(0.333333f));
+    const auto b = V::and_(V::gt(x, V::set1(0.5f)), V::set1(0.666666f));
+    const auto c = V::and_(V::gt(x, V::set1(0.75f)), V::set1(1.0f));
+    return V::max(V::max(a, b), c);
+}
+
+template <typename V> inline typename V::F squareWaveOf(typename V::F x) noexcept
+{
+    return V::and_(V::ge(x, V::set1(0.5f)), V::set1(1.0f));
+}
+
+template <typename V> inline typename V::F saturationOf(typename V::F y) noexcept
+{
+    const auto clamped = V::max(V::set1(-1.0f), V::min(y, V::set1(1.0f)));
+    const auto index = V::add(V::mul(V::set1(satScaler), clamped), V::set1(satOffset));
+    const auto i = V::truncate(index);
+    return V::lookup(saturationTable(), i, V::sub(index, V::toFloat(i)));
+}
+
+template <typename V, int W> inline typename V::F waveOf(typename V::F x) noexcept
+{
+    if constexpr (W == 0)
+        return bellOf<V>(x);
+    else if constexpr (W == 1)
+        return triangleOf<V>(x);
+    else if constexpr (W == 3)
+        return sCurveOf<V>(x);
+    else if constexpr (W == 4)
+        return upDownUpOf<V>(x);
+    else if constexpr (W == 5)
+        return squareWaveOf<V>(x);
+    else if constexpr (W == 6)
+        return threeStepsOf<V>(x);
+    else if constexpr (W == 7)
+        return fourStepsOf<V>(x);
+    else
+        return x;
+}
+
+// The waveform w of n phases (rounded up to whole registers).
+template <typename V, int W> void waveformOf(const float* phase, float* out, int n) noexcept
+{
+    for (int i = 0; i < n; i += V::width)
+        V::storeu(out + i, waveOf<V, W>(V::loadu(phase + i)));
+}
+
+template <typename V> void renderWaveformWith(int w, const float* phase, float* out, int n) noexcept
+{
+    switch (w)
+    {
+    case 0:
+        waveformOf<V, 0>(phase, out, n);
+        break;
+    case 1:
+        waveformOf<V, 1>(phase, out, n);
+        break;
+    case 3:
+        waveformOf<V, 3>(phase, out, n);
+        break;
+    case 4:
+        waveformOf<V, 4>(phase, out, n);
+        break;
+    case 5:
+        waveformOf<V, 5>(phase, out, n);
+        break;
+    case 6:
+        waveformOf<V, 6>(phase, out, n);
+        break;
+    case 7:
+        waveformOf<V, 7>(phase, out, n);
+        break;
+    default: // the ramp, also for any other number
+        waveformOf<V, 2>(phase, out, n);
+        break;
+    }
+}
+
+template <typename V, int W, bool Shaped, bool Finish> void renderPass(const SlotPass& pass) noexcept
+{
+    using F = typename V::F;
+    constexpr int width = V::width;
+    // Local copies: the stores to the output cannot change them.
+    const int n = pass.n;
+    const int lane = pass.lane;
+    const bool invert = pass.invert, squared = pass.square, saturated = pass.saturate;
+    const bool scaled = pass.level != 1.0f;
+    const float* const row = pass.row;
+    float* const phases = pass.phases;
+    float* const out = pass.out;
+    const auto* const c = pass.chains;
+
+    const int wholeGroups = n / lanes;
+    const int wholeVectors = n / width;
+    const int vectors = (n + width - 1) / width;
+    F steps = V::set1(0.0f);
+    F offset = V::set1(0.0f);
+    if constexpr (W != SlotPass::fromRow)
+    {
+        steps = V::steps(c->inc[(size_t) lane]);
+        offset = V::set1(c->offset[(size_t) lane]);
+    }
+    const auto phasesOf = [&](int v) { return V::phases(*c, lane, v, wholeGroups, steps, offset); };
+
+    // The plain LFO mode's square: its first phase decides the value, which
+    // turns once, at the first sample on the other side of 0.5.
+    const bool squareOnce = W == 5 && pass.squareOnce;
+    int turn = n;
+    F before = V::set1(0.0f), after = V::set1(0.0f);
+    if (squareOnce)
+    {
+        const bool high = V::first(phasesOf(0)) >= 0.5f;
+        before = V::set1(high ? 1.0f : 0.0f);
+        after = V::set1(high ? 0.0f : 1.0f);
+        const int flip = high ? (1 << width) - 1 : 0;
+        for (int v = 0; v < vectors && turn == n; ++v)
+        {
+            const int bits = V::signs(V::ge(phasesOf(v), V::set1(0.5f))) ^ flip;
+            for (int k = 0; k < width && v * width + k < n; ++k)
+                if ((bits >> k) & 1)
+                {
+                    turn = v * width + k;
+                    break;
+                }
+        }
+    }
+
+    const F bias = V::set1(pass.bias), level = V::set1(pass.level), low = V::set1(pass.low), high = V::set1(pass.high),
+            shift = V::set1(pass.shift);
+    for (int v = 0; v < vectors; ++v)
+    {
+        F y;
+        if constexpr (W == SlotPass::fromRow)
+            y = V::loadu(row + v * width);
+        else
+        {
+            const F ph = phasesOf(v);
+            if (phases != nullptr)
+                V::storeu(phases + v * width, ph);
+            if (squareOnce)
+                y = selectOf<V>(V::indexAbove(v * width, turn - 1), after, before);
+            else
+                y = waveOf<V, W>(ph);
+        }
+        if constexpr (Shaped)
+        {
+            if (invert)
+                y = V::sub(V::set1(1.0f), y);
+            if (squared)
+                y = V::mul(y, y);
+            if (saturated)
+                y = saturationOf<V>(y);
+        }
+        // Adding 0 changes no value.
+        y = V::add(y, shift);
+        if constexpr (!Finish)
+        {
+            V::storeu(out + v * width, y);
+        }
+        else
+        {
+            y = V::sub(y, bias);
+            if (scaled)
+                y = V::mul(y, level);
+            y = V::max(V::min(y, high), low);
+            if (v < wholeVectors)
+                V::storeu(out + v * width, y);
+            else
+            {
+                alignas(32) float rest[width];
+                V::storeu(rest, y);
+                std::copy(rest, rest + (n - v * width), out + v * width);
+            }
+        }
+    }
+}
+
+template <typename V, int W> void renderPassWave(const SlotPass& p) noexcept
+{
+    const bool shaped = p.invert || p.square || p.saturate;
+    if (p.finish)
+        shaped ? renderPass<V, W, true, true>(p) : renderPass<V, W, false, true>(p);
+    else
+        shaped ? renderPass<V, W, true, false>(p) : renderPass<V, W, false, false>(p);
+}
+
+template <typename V> void renderSlotWith(const SlotPass& p) noexcept
+{
+    if (p.n <= 0)
+        return;
+    switch (p.wave)
+    {
+    case SlotPass::fromRow:
+        renderPassWave<V, SlotPass::fromRow>(p);
+        break;
+    case 0:
+        renderPassWave<V, 0>(p);
+        break;
+    case 1:
+        renderPassWave<V, 1>(p);
+        break;
+    case 3:
+        renderPassWave<V, 3>(p);
+        break;
+    case 4:
+        renderPassWave<V, 4>(p);
+        break;
+    case 5:
+        renderPassWave<V, 5>(p);
+        break;
+    case 6:
+        renderPassWave<V, 6>(p);
+        break;
+    case 7:
+        renderPassWave<V, 7>(p);
+        break;
+    default: // the ramp, also for any other number
+        renderPassWave<V, 2>(p);
+        break;
+    }
+}
+} // namespace
+} // namespace zu::lfo::simd
