@@ -86,6 +86,7 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
     for (const auto& [slider, name, tip] : rangeBoxes)
     {
         setUpBox(*slider);
+        slider->setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
         slider->setName(name);
         slider->setTooltip(tip);
         slider->setLookAndFeel(&numbBoxLook.get());
@@ -98,6 +99,7 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
     }
 
     setUpBox(dragBox);
+    dragBox.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     dragBox.setName({});
     dragBox.setTooltip({});
     dragBox.setLookAndFeel(&transpLook.get());
@@ -143,7 +145,6 @@ void CenterCcRack_StepUnit::setUpLabel(juce::Label& label)
 void CenterCcRack_StepUnit::setUpBox(juce::Slider& slider)
 {
     addAndMakeVisible(slider);
-    slider.setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
     setVelocityMode(slider);
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);

@@ -61,10 +61,7 @@ void CenterParamSeq_TargetPanel::targetClicked()
     if (editor == nullptr)
         return;
     if (auto* main = editor->getMainPanel())
-    {
-        ++refreshCount;
         main->scaleParamChanged();
-    }
 }
 
 void CenterParamSeq_TargetPanel::colorMapping()

@@ -36,8 +36,6 @@ public:
     // The component from which the pitch units' colour is looked up when the
     // panel itself is not inside the editor (its page hidden).
     juce::Component* colourSource = nullptr;
-    // How many clicks reached the editor's refresh.
-    int refreshCount = 0;
 
     std::array<MappableButton, numTargets> targetButtons;
 

@@ -273,7 +273,9 @@ void ZuMirabox_CenterSeqPanelBase::resized()
     if (!modShown)
         nameDividerPath.addRectangle((float) L.getX(), (float) L.getY(), (float) W, 1.0f);
     L.removeFromLeft(juce::jmin(W, T((float) W * 0.09f)));
-    L = L.withTrimmedLeft(juce::jmin(2, L.getWidth())).withTrimmedRight(juce::jmin(2, juce::jmax(0, L.getWidth() - 2)));
+    // Inset 2 px on each side, never below an empty width.
+    const int inner = juce::jmax(0, L.getWidth() - 4);
+    L = L.withX(L.getX() + juce::jmin(2, L.getWidth())).withWidth(inner);
     L.removeFromRight(juce::jmin(T((float) W * 0.09f), L.getWidth()));
     L.removeFromRight(juce::jmin(L.getWidth(), juce::jmax(2, T((float) L.getWidth() * 0.1f))));
     L.removeFromTop(juce::jmin(2, L.getHeight()));

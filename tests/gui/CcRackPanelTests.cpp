@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The CC rack panel and its eight knob units, on a real processor inside a
 // real editor.
+#include "ColumnUnits.h"
 #include "MessagePump.h"
 #include "ScreenWriter.h"
 #include "TempFolder.h"
@@ -23,7 +24,7 @@ struct CcRack : ::testing::Test
 {
     ~CcRack() override
     {
-        panel.reset();
+        editor.reset();
         for (auto& folder : folders)
             folder.deleteRecursively();
     }
@@ -37,18 +38,9 @@ struct CcRack : ::testing::Test
         return processor.paramTree.getChildWithName("modmain").getChildWithName(zu::units::modNodeName(ccRack, index));
     }
 
-    // Builds and binds a rack as the center content does, inside the editor.
-    ZuMirabox_CenterCcRackPanel& build(int index, juce::ValueTree tree = {})
+    ZuMirabox_CenterCcRackPanel& add(int index)
     {
-        panel.reset();
-        panel = std::make_unique<ZuMirabox_CenterCcRackPanel>(index, processor.mainTree, modTree(index),
-                                                              juce::Colour(0xffc0a0e0), processor.lfoData);
-        editor->addAndMakeVisible(*panel);
-        panel->setBounds(0, 40, 973, 95);
-        panel->setAttachments(processor.paramState);
-        panel->setAttachment(tree.isValid() ? tree : rackTree(index), zu::units::unitPrefix(ccRack, index));
-        panel->setSkinMode(1);
-        return *panel;
+        return zutest::addToColumn<ZuMirabox_CenterCcRackPanel>(*editor, ccRack, index);
     }
 
     void set(int index, const juce::String& key, juce::var value)
@@ -58,24 +50,20 @@ struct CcRack : ::testing::Test
 
     ZumiraboxAudioProcessor processor;
     std::unique_ptr<ZumiraboxAudioProcessorEditor> editor = zutest::makeEditor(processor);
-    std::unique_ptr<ZuMirabox_CenterCcRackPanel> panel;
     std::vector<juce::File> folders;
 };
 
 TEST_F(CcRack, TheContainerBindsRackTwoToItsTreeAndAFreshTreeGetsEveryKnobDefault)
 {
-    auto& content = *editor->getMainPanel()->centerContainer.getCenterContent();
-    ASSERT_TRUE(zutest::pumpUntil([&] { return content.getNumAddSlots() > 0; }));
-    content.addUnit(15, -1);
-    auto* rack = dynamic_cast<ZuMirabox_CenterCcRackPanel*>(content.getUnitPanel(0));
-    ASSERT_NE(rack, nullptr);
-    EXPECT_EQ(rack->unitId, 15);
-    EXPECT_EQ(rack->getSnapButton().getButton(0).parameterID, "p5m52_snp");
-    set(1, "kval4", 0.5);
-    EXPECT_TRUE(zutest::pumpUntil([&] { return rack->getKnob(3).knob.mainKnob.getValue() == 0.5; }));
-
-    juce::ValueTree fresh("ccrack2");
-    auto& built = build(1, fresh);
+    // A rack tree from elsewhere that holds none of the knobs' keys.
+    auto fresh = rackTree(1);
+    fresh.removeAllProperties(nullptr);
+    auto& built = add(1);
+    EXPECT_EQ(built.unitId, 15);
+    EXPECT_EQ(built.unitIndex, 1);
+    EXPECT_EQ(built.getSnapButton().getButton(0).parameterID, "p5m52_snp");
+    EXPECT_EQ(built.unitColor, processor.unitColors[3]);
+    EXPECT_EQ(built.getKnob(0).getAccentColour(), processor.unitColors[3]);
     for (int j = 1; j <= 8; ++j)
     {
         SCOPED_TRACE(j);
@@ -93,11 +81,13 @@ TEST_F(CcRack, TheContainerBindsRackTwoToItsTreeAndAFreshTreeGetsEveryKnobDefaul
         EXPECT_EQ(built.getKnob(j - 1).knob.mainKnob.getName(), juce::String(j));
     }
     EXPECT_EQ(built.getKnob(2).nameLabel.getName(), "p5_ccrk2lbl3");
+    set(1, "kval4", 0.5);
+    EXPECT_TRUE(zutest::pumpUntil([&] { return built.getKnob(3).knob.mainKnob.getValue() == 0.5; }));
 }
 
 TEST_F(CcRack, TheValueTextFollowsTheKnobAtOnceAndTheRangeLater)
 {
-    auto& rack = build(0);
+    auto& rack = add(0);
     auto& unit = rack.getKnob(1);
     set(0, "kval2", 0.5);
     EXPECT_TRUE(zutest::pumpUntil([&] { return unit.valueLabel.getText() == "64"; }));
@@ -120,7 +110,7 @@ TEST_F(CcRack, TheValueTextFollowsTheKnobAtOnceAndTheRangeLater)
 
 TEST_F(CcRack, TypedValuesSetTheKnobWithinItsRange)
 {
-    auto& rack = build(0);
+    auto& rack = add(0);
     auto& unit = rack.getKnob(0);
     const auto type = [&](const char* text)
     {
@@ -133,8 +123,14 @@ TEST_F(CcRack, TypedValuesSetTheKnobWithinItsRange)
     set(0, "kmin1", 0.0);
     set(0, "kmax1", 100.0);
     zutest::pumpFor(20);
-    EXPECT_EQ(type("200"), 1.0);
+    // Typed into the label's own editor.
+    unit.valueLabel.showEditor();
+    ASSERT_NE(unit.valueLabel.getCurrentTextEditor(), nullptr);
+    unit.valueLabel.getCurrentTextEditor()->setText("200", false);
+    unit.valueLabel.hideEditor(false);
+    EXPECT_EQ((double) rackTree(0).getProperty("p5m51_kval1"), 1.0);
     EXPECT_EQ(unit.valueLabel.getText(), "100");
+    EXPECT_EQ(type("200"), 1.0);
     EXPECT_EQ(type("-5"), 0.0);
     EXPECT_EQ(type("x"), 0.0);
     // The label's own change notification carries an entry too.
@@ -155,7 +151,7 @@ TEST_F(CcRack, TypedValuesSetTheKnobWithinItsRange)
 
 TEST_F(CcRack, AnEmptiedNameReturnsToTheDefault)
 {
-    auto& rack = build(0);
+    auto& rack = add(0);
     auto& label = rack.getKnob(4).nameLabel;
     label.setText("Cutoff", juce::sendNotificationSync);
     EXPECT_EQ(rackTree(0).getProperty("p5m51_kname5").toString(), "Cutoff");
@@ -169,7 +165,7 @@ TEST_F(CcRack, AnEmptiedNameReturnsToTheDefault)
 
 TEST_F(CcRack, KnobAndRackPowerAreIndependent)
 {
-    auto& rack = build(0);
+    auto& rack = add(0);
     auto& unit = rack.getKnob(2);
     ASSERT_TRUE(zutest::click(unit.powerButton));
     EXPECT_EQ((int) rackTree(0).getProperty("p5m51_kpwr3"), 0);
@@ -202,9 +198,10 @@ TEST_F(CcRack, KnobAndRackPowerAreIndependent)
 
 TEST_F(CcRack, AMinimisedRackIsOneRoundedShapeInTheDarkenedUnitColour)
 {
-    auto& rack = build(0);
-    rack.minimizeButton.setToggleState(true, juce::dontSendNotification);
-    rack.setBounds(0, 40, 973, 17);
+    auto& rack = add(0);
+    const int normalHeight = rack.getHeight();
+    ASSERT_TRUE(zutest::click(rack.minimizeButton));
+    EXPECT_LT(rack.getHeight(), normalHeight);
     for (int k = 0; k < 8; ++k)
         EXPECT_FALSE(rack.getKnob(k).isVisible());
     EXPECT_FALSE(rack.snapButton.isVisible());
@@ -215,15 +212,15 @@ TEST_F(CcRack, AMinimisedRackIsOneRoundedShapeInTheDarkenedUnitColour)
     const auto image = rack.createComponentSnapshot(rack.getLocalBounds());
     EXPECT_EQ(image.getPixelAt(rack.getWidth() / 3, 8).withAlpha(1.0f), rack.unitColor.darker(0.6f));
 
-    rack.minimizeButton.setToggleState(false, juce::dontSendNotification);
-    rack.setBounds(0, 40, 973, 95);
+    ASSERT_TRUE(zutest::click(rack.minimizeButton));
+    EXPECT_EQ(rack.getHeight(), normalHeight);
     EXPECT_TRUE(rack.getKnob(7).isVisible());
     EXPECT_FALSE(rack.getSnapSeparator().isEmpty());
 }
 
 TEST_F(CcRack, AConfirmedSnapshotCopyStartsTheRacksTimerWhichOnlyStopsItself)
 {
-    auto& rack = build(0);
+    auto& rack = add(0);
     auto& target = rack.snapButton.getButton(3);
     SnapButtonBase::ZuConfirmWndw window(14, 14, 0, 3, target, "Copy?", juce::Colours::black, juce::Colours::white,
                                          juce::Colours::black, juce::Colours::white, juce::Colours::white,
@@ -244,7 +241,7 @@ TEST_F(CcRack, SaveOnRackOneWritesAFileThatRackTwoLoads)
     folders.push_back(folder);
     processor.unitPresetFolders[(size_t) ccRack] = folder.getFullPathName();
 
-    auto& rack = build(0);
+    auto& rack = add(0);
     set(0, "kval2", 0.75);
     set(0, "kname2", "Drive");
     processor.updateSeqSnapVt(ccRack, 0, 5);
@@ -260,7 +257,7 @@ TEST_F(CcRack, SaveOnRackOneWritesAFileThatRackTwoLoads)
     ASSERT_TRUE(file.existsAsFile());
     EXPECT_EQ(rack.getXmlStateForSaveingPreset("drive").getStringAttribute("presetname"), "drive");
 
-    auto& other = build(1);
+    auto& other = add(1);
     other.getDeleteItemMenu();
     const int index = other.presetFiles.indexOf(file.getFullPathName());
     ASSERT_GE(index, 0);
@@ -276,7 +273,7 @@ TEST_F(CcRack, SaveOnRackOneWritesAFileThatRackTwoLoads)
 TEST_F(CcRack, HeaderNameLayoutAndKeyboard)
 {
     processor.mainTree.setProperty("unitlabel14", "Filters", nullptr);
-    auto& rack = build(0);
+    auto& rack = add(0);
     EXPECT_EQ(rack.nameLabel.getText(), "Filters");
     EXPECT_TRUE(rack.powerButton.getProperties().contains("uniti"));
     EXPECT_FALSE(rack.menuButton.getBounds().isEmpty());
@@ -314,7 +311,11 @@ TEST_F(CcRack, ScreensAtTheColumnsSizes)
         set();
         zutest::pumpFor(150);
         const auto stem = juce::String("gui-ccrack-unit-") + name;
-        EXPECT_TRUE(zutest::writeScreen(unit.createComponentSnapshot(unit.getLocalBounds()), stem + ".png"));
+        // The rack's size in the column is the same at every window scale;
+        // the editor scales it with a transform.
+        for (float scale : {1.0f, 1.5f})
+            EXPECT_TRUE(zutest::writeScreen(unit.createComponentSnapshot(unit.getLocalBounds(), true, scale),
+                                            stem + (scale == 1.0f ? "" : "@1.5") + ".png"));
         if (!unit.minimizeButton.getToggleState())
         {
             auto left = unit.getLocalBounds().withWidth(unit.nameArea.getRight() + unit.getWidth() / 4);
