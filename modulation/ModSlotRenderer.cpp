@@ -551,10 +551,11 @@ void ModSlotRenderer::renderWhole(ModBlock& block, int n, int channels, LfoData:
             continue;
         simd::SlotPass pass;
         setShaping(pass, j);
-        if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+        int wave = 0;
+        if (playsWholeWave(j, wave))
         {
             setWholePhases(pass, j);
-            pass.wave = s.waveform;
+            pass.wave = wave;
         }
         else
         {
@@ -648,24 +649,29 @@ void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoDat
             heldJitter[(size_t) j] = e.random.nextFloat();
             continue;
         }
-        // The LFO mode's other waveforms are rendered whole in finishWhole.
-        if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+        const int sub = offset == 0 ? 0 : 1;
+        rowFilled[(size_t) sub][(size_t) j] = false;
+        // The LFO mode's waveforms are rendered when the block is finished.
+        if (s.mode == LfoSahEngine2::lfoMode)
             continue;
 
-        // The square of the LFO mode turns at most once per sub-block; the
-        // probability mode draws at most once per sub-block.
+        // The probability mode draws at most once per sub-block, when its
+        // phase wrapped: only then is the sub-block rendered now.
+        played[(size_t) sub][(size_t) j] = e.probWave;
+        const float last = lastPhase(plan.lane, offset / simd::lanes, length);
+        if (!(last < e.lastProbPhase && e.drawHoldoff <= 0))
+        {
+            e.lastProbPhase = last;
+            rec.dispWaveIndex = e.probWave;
+            continue;
+        }
+        rowFilled[(size_t) sub][(size_t) j] = true;
         simd::SlotPass pass;
         setPhases(pass, plan.lane);
         pass.firstGroup = offset / simd::lanes;
         pass.squareOnce = true;
         pass.out = row;
         pass.n = length;
-        if (s.mode == LfoSahEngine2::lfoMode)
-        {
-            pass.wave = s.waveform;
-            simd::renderSlot(pass);
-            continue;
-        }
         pass.wave = e.probWave;
         pass.phases = phaseRow;
         simd::renderSlot(pass);
@@ -678,6 +684,62 @@ void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoDat
                                   std::copy(spareRow, spareRow + count, tail);
                               });
     }
+}
+
+float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept
+{
+    // As the passes compute it: the group's base plus four increments, then
+    // the offset, each fraction taken by truncation.
+    const int groups = length / simd::lanes;
+    const int rest = length - groups * simd::lanes;
+    if (rest > 0)
+        return chains.tail[lane][rest - 1];
+    float w = chains.groupBase[firstGroup + groups - 1][lane] + chains.inc[(size_t) lane] * 4.0f;
+    w -= (float) (int) w;
+    const float ph = w + chains.offset[(size_t) lane];
+    return ph - (float) (int) ph;
+}
+
+bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
+{
+    const auto& s = settings[(size_t) j];
+    const int n = plans[(size_t) j].n;
+    // The square turns at most once per sub-block.
+    if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+    {
+        wave = s.waveform;
+        return true;
+    }
+    if (s.mode != LfoSahEngine2::probabilityMode && s.mode != LfoSahEngine2::lfoMode)
+        return false;
+    const bool twoSubBlocks = secondStart < n;
+    if (s.mode == LfoSahEngine2::probabilityMode && !rowFilled[0][(size_t) j] &&
+        !(twoSubBlocks && rowFilled[1][(size_t) j]) && played[0][(size_t) j] != zuWavetableHandler::square)
+    {
+        wave = played[0][(size_t) j];
+        return true;
+    }
+    // The sub-blocks not rendered yet, each with its own increment.
+    for (int sub = 0; sub < (twoSubBlocks ? 2 : 1); ++sub)
+    {
+        if (rowFilled[(size_t) sub][(size_t) j])
+            continue;
+        const int from = sub == 0 ? 0 : secondStart;
+        simd::SlotPass pass;
+        pass.chains = &chains;
+        pass.lane = plans[(size_t) j].lane;
+        pass.inc = increments[(size_t) sub][(size_t) j];
+        pass.inc2 = pass.inc;
+        pass.offset = chains.offset[(size_t) pass.lane];
+        pass.firstGroup = from / simd::lanes;
+        pass.squareOnce = true;
+        pass.wave = s.mode == LfoSahEngine2::lfoMode ? s.waveform : played[(size_t) sub][(size_t) j];
+        pass.out = valueRows[j] + from;
+        pass.n = (sub == 0 ? secondStart : n) - from;
+        simd::renderSlot(pass);
+        rowFilled[(size_t) sub][(size_t) j] = true;
+    }
+    return false;
 }
 
 void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) const noexcept
@@ -731,13 +793,14 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
         return;
     }
 
+    int wave = 0;
     if (!plan.slides)
     {
         setShaping(pass, j);
-        if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+        if (playsWholeWave(j, wave))
         {
             setWholePhases(pass, j);
-            pass.wave = s.waveform;
+            pass.wave = wave;
         }
     }
     pass.level = levelBefore;

@@ -132,6 +132,12 @@ private:
     void decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset, int length) noexcept;
     // The waveform pass over the whole block of slot j (phases from the chains).
     void setWholePhases(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
+    // The phase (with the offset) of the last sample of the sub-block of
+    // length samples from group firstGroup just run for lane.
+    float lastPhase(int lane, int firstGroup, int length) const noexcept;
+    // Whether slot j's values are one waveform over the whole block (which);
+    // if not, its row holds them once every sub-block has been rendered.
+    bool playsWholeWave(int j, int& wave) noexcept;
     void finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     float modulationBefore(const KnobSpec& knob) const noexcept;
     template <typename T>
@@ -177,4 +183,8 @@ private:
     std::array<std::array<float, numSlots>, 2> increments{};
     std::array<float, numSlots> before{};
     std::array<float, numSlots> heldJitter{};
+    // Per sub-block and slot: whether its values are in the row already, and
+    // which waveform the probability mode played.
+    std::array<std::array<bool, numSlots>, 2> rowFilled{};
+    std::array<std::array<int, numSlots>, 2> played{};
 };
