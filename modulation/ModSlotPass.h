@@ -80,10 +80,13 @@ template <typename V> inline typename V::F bellOf(typename V::F x) noexcept
 {
     const auto r = V::min(x, V::sub(V::set1(1.0f), x));
     const auto w = V::mul(V::mul(r, r), V::set1(4.0f));
-    auto p = V::set1(bellPoly[7]);
-    for (int k = 6; k >= 0; --k)
-        p = V::add(V::mul(p, w), V::set1(bellPoly[k]));
-    return V::mul(p, w);
+    // In pairs (Estrin's scheme): a short chain of dependent operations.
+    const auto pair = [&](int k) { return V::add(V::set1(bellPoly[k]), V::mul(V::set1(bellPoly[k + 1]), w)); };
+    const auto w2 = V::mul(w, w);
+    const auto w4 = V::mul(w2, w2);
+    const auto low = V::add(pair(0), V::mul(pair(2), w2));
+    const auto high = V::add(pair(4), V::mul(pair(6), w2));
+    return V::mul(V::add(low, V::mul(high, w4)), w);
 }
 
 template <typename V> inline typename V::F sCurveOf(typename V::F x) noexcept
