@@ -338,9 +338,10 @@ protected:
     // The frame from the clock to the restart rule for a unit whose steps
     // carry "spwr" and "prob": true when a step began in this block; on tells
     // whether it plays.
+    // snap is the block's copy of source (see takeSnapshotFields).
     template <typename Snap>
-    bool runSwitchedStep(ModBlock& modBlock, const Snap& snap, SwingHandler& swing, double ppq, bool nearLoopEnd,
-                         int wrapSample, int numSamples, bool& on)
+    bool runSwitchedStep(ModBlock& modBlock, Snap& snap, const Snap* source, SwingHandler& swing, double ppq,
+                         bool nearLoopEnd, int wrapSample, int numSamples, bool& on)
     {
         on = false;
         if (!runClockAndTrigger(modBlock, snap.sclk, swing, ppq, nearLoopEnd, wrapSample, numSamples))
@@ -348,6 +349,7 @@ protected:
         beginStep(modBlock, snap.dir, snap.strt, snap.size, ppq, numSamples);
         chooseStep(modBlock, snap.dir, snap.strt, snap.size, ppq, numSamples);
         publishCurrentStep();
+        takeCurrentStep(snap, source);
         if (hasCurStep())
         {
             const auto& step = snap.steps[(size_t) curStep];
@@ -357,6 +359,21 @@ protected:
         }
         checkRestartLength();
         return true;
+    }
+
+    // A block reads its unit's snapshot through a copy, so that a write from
+    // another thread in the middle of the block cannot mix two states of the
+    // unit. Every value but the steps is copied when the block starts; of the
+    // steps a block reads only the one it plays, copied (from the same model
+    // snapshot) once the step order has chosen it.
+    template <typename Snap> static void takeSnapshotFields(Snap& copy, const Snap& source) noexcept
+    {
+        static_cast<typename Snap::SnapFields&>(copy) = source;
+    }
+    template <typename Snap> void takeCurrentStep(Snap& copy, const Snap* source) const noexcept
+    {
+        if (source != nullptr && hasCurStep())
+            copy.steps[(size_t) curStep] = source->steps[(size_t) curStep];
     }
 
     // The snapshot to play: the chainer's request, else the pending snapshot,

@@ -2,6 +2,7 @@
 #include "SwingHandler.h"
 
 #include <cmath>
+#include <cstring>
 
 SwingHandler::SwingHandler()
 {
@@ -32,5 +33,27 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
 {
     swinger.setSwingDepth(getDepth(amount), depthRange);
     swinger.updateSwingTable();
+
+    const int count = phaseBlock.getNumChannels() > 0 ? juce::jmin(n, (int) phaseBlock.getNumSamples()) : 0;
+    if (count < 1 || count > maxReusedSamples)
+    {
+        lastCount = -1;
+        swinger.processBlock(phaseBlock, n);
+        return;
+    }
+
+    double* phases = phaseBlock.getChannelPointer(0);
+    const auto bytes = sizeof(double) * (size_t) count;
+    const int tableBuild = swinger.getNumTableBuilds();
+    if (count == lastCount && tableBuild == lastTableBuild && std::memcmp(phases, lastInput.data(), bytes) == 0)
+    {
+        std::memcpy(phases, lastOutput.data(), bytes);
+        return;
+    }
+
+    std::memcpy(lastInput.data(), phases, bytes);
     swinger.processBlock(phaseBlock, n);
+    std::memcpy(lastOutput.data(), phases, bytes);
+    lastCount = count;
+    lastTableBuild = tableBuild;
 }
