@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -71,6 +72,20 @@ public:
     static constexpr double minBeatBpm = 5.0;
     static constexpr double minFreeRateHz = 0.01;
 
+    // The ramp a clock wrote last, kept for the next clock that would write
+    // the same one: clocks on one division start a block at the same phase
+    // with the same increments. One memo serves clocks that run one after the
+    // other on one thread.
+    struct RampMemo
+    {
+        static constexpr size_t capacity = 1024;
+        size_t count = 0;
+        SampleType start = 0;
+        SampleType end = 0;
+        std::array<SampleType, numIncrements> increments{};
+        std::array<SampleType, capacity> ramp{};
+    };
+
     explicit SeqClock(GlobalData& globalDataToUse) noexcept : globalData(globalDataToUse) {}
 
     SeqClock(const SeqClock&) = delete;
@@ -98,6 +113,8 @@ public:
     }
 
     void bpmChanged() noexcept { bpmChangedFlag = true; }
+    // The memo to share with other clocks (null: none); it must outlive its use.
+    void setRampMemo(RampMemo* memo) noexcept { rampMemo = memo; }
     void setSyncToHostFlag(bool shouldSync) noexcept { hostSyncArmed = shouldSync; }
 
     // Places the phase where it would be had the clock run at its current
@@ -187,7 +204,7 @@ public:
 
         const auto numSamples = out.getNumSamples();
         SampleType* const dest = out.getNumChannels() > 0 ? out.getChannelPointer(0) : nullptr;
-        advance(dest, numSamples);
+        advanceOrReuse(dest, numSamples);
         curPhase = wrapPhase(curPhase);
     }
 
@@ -238,6 +255,7 @@ private:
         2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1, SampleType(0.5), SampleType(0.25)};
     GlobalData& globalData;
     double sampleRate = minIncSampleRate; // the spec's rate after the floor and ceiling
+    RampMemo* rampMemo = nullptr;
 
     static constexpr SampleType dottedIncFactor = static_cast<SampleType>(0.666667);
 
@@ -280,6 +298,36 @@ private:
     {
         for (size_t k = 0; k < phaseInc.size(); ++k)
             phaseInc[k] = static_cast<SampleType>(zu::toFloatSaturating(static_cast<double>(k + 1) * exact));
+    }
+
+    template <typename T> static bool sameBits(const T& a, const T& b) noexcept
+    {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
+    // advance, or the memo's ramp when it was written from the same phase
+    // with the same increments and length: the ramp depends on nothing else.
+    void advanceOrReuse(SampleType* dest, size_t numSamples) noexcept
+    {
+        RampMemo* memo = rampMemo;
+        if (memo == nullptr || dest == nullptr || numSamples == 0 || numSamples > RampMemo::capacity)
+        {
+            advance(dest, numSamples);
+            return;
+        }
+        const SampleType start = curPhase;
+        if (memo->count == numSamples && sameBits(memo->start, start) && sameBits(memo->increments, phaseInc))
+        {
+            std::copy_n(memo->ramp.begin(), numSamples, dest);
+            curPhase = memo->end;
+            return;
+        }
+        advance(dest, numSamples);
+        std::copy_n(dest, numSamples, memo->ramp.begin());
+        memo->count = numSamples;
+        memo->start = start;
+        memo->end = curPhase;
+        memo->increments = phaseInc;
     }
 
     // Writes numIncrements samples per iteration from one starting phase, then

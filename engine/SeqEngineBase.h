@@ -244,6 +244,8 @@ public:
                           int numSamples);
     // The slots re-align at their next block.
     void resyncModEngine() noexcept;
+    // The memo of phase ramps the unit clock shares with the other units' clocks.
+    void setClockRampMemo(SeqClock<double>::RampMemo* memo) noexcept { clock.setRampMemo(memo); }
 
     // Takes this block's global swing value and whether unit n (type x 4 +
     // index, 0..12) is a swing target.

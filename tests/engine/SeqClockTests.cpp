@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace
@@ -441,6 +442,45 @@ TEST(SeqClock, NegativePositionAndFreeRunningSkipHostSync)
     block = runBlock(clock, 64, 2.0, -1, 11, 0, 4.0, false);
     EXPECT_TRUE(clock.isHostSyncArmed());
     EXPECT_NEAR(block.phases[0], 0.4 + clock.getPhIncFactor(), 1e-15);
+}
+
+TEST(SeqClock, ClocksSharingARampMemoWriteWhatTheyWriteAlone)
+{
+    // Three clocks share a memo, three twins run alone; each block goes to a
+    // clock and its twin alike and must give the same ramp and end phase.
+    TestTempo tempo;
+    Clock::RampMemo memo;
+    std::vector<std::unique_ptr<Clock>> shared, alone;
+    for (int k = 0; k < 3; ++k)
+    {
+        shared.push_back(std::make_unique<Clock>(tempo));
+        alone.push_back(std::make_unique<Clock>(tempo));
+        shared.back()->setRampMemo(&memo);
+        shared.back()->prepare(specAt(48000.0));
+        alone.back()->prepare(specAt(48000.0));
+    }
+    struct Call
+    {
+        int clock;
+        size_t length;
+        double ppq;
+        int division;
+        bool synced;
+    };
+    const size_t longBlock = Clock::RampMemo::capacity + 3;
+    const Call calls[] = {
+        {0, 64, 1.0, 11, true},        {1, 64, 1.0, 11, true},   // the same ramp
+        {2, 64, 1.0, 9, true},         {0, 64, 1.0, 11, true},   // another division, then the first again
+        {1, 48, 1.0, 11, true},        {2, 64, 1.03, 11, false}, // shorter, free-running
+        {0, 64, 3.99, 13, true},       {1, 64, 3.99, 13, true},  // wrapping inside the block
+        {2, longBlock, 5.0, 11, true}, {0, longBlock, 5.0, 11, true}};
+    for (const auto& c : calls)
+    {
+        const auto a = runBlock(*shared[(size_t) c.clock], c.length, c.ppq, -1, c.division, 0, 3.0, c.synced);
+        const auto b = runBlock(*alone[(size_t) c.clock], c.length, c.ppq, -1, c.division, 0, 3.0, c.synced);
+        EXPECT_EQ(a.phases, b.phases) << c.clock << " " << c.length << " " << c.ppq;
+        EXPECT_EQ(shared[(size_t) c.clock]->getCurPhasePos(), alone[(size_t) c.clock]->getCurPhasePos());
+    }
 }
 
 TEST(SeqClock, SyncToHostUsesTheCurrentIncrement)
