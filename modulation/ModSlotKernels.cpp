@@ -110,11 +110,11 @@ struct Narrow
     static F steps(float inc) noexcept { return _mm_mul_ps(_mm_set1_ps(inc), _mm_set_ps(4.0f, 3.0f, 2.0f, 1.0f)); }
 
     // Register v is group v: its base plus 1 to 4 increments, with the offset.
-    static F phases(const PhaseChains& c, int lane, int v, int wholeGroups, F steps, F offset) noexcept
+    static F phases(const PhaseChains& c, int lane, int firstGroup, int v, int wholeGroups, F steps, F offset) noexcept
     {
         if (v >= wholeGroups)
             return _mm_load_ps(c.tail[lane]);
-        const __m128 w = fraction(_mm_add_ps(_mm_set1_ps(c.groupBase[v][lane]), steps));
+        const __m128 w = fraction(_mm_add_ps(_mm_set1_ps(c.groupBase[firstGroup + v][lane]), steps));
         return fraction(_mm_add_ps(w, offset));
     }
 
@@ -179,7 +179,7 @@ inline __m128 fractionBelowTwo(__m128 x) noexcept
     return _mm_sub_ps(x, _mm_and_ps(_mm_cmpge_ps(x, splat(1.0f)), splat(1.0f)));
 }
 
-template <int vectors, bool belowTwo> void runChainGroups(PhaseChains& c, int groups) noexcept
+template <int vectors, bool belowTwo> void runChainGroups(PhaseChains& c, int firstGroup, int groups) noexcept
 {
     __m128 base[vectors], step[vectors];
     for (int v = 0; v < vectors; ++v)
@@ -191,7 +191,7 @@ template <int vectors, bool belowTwo> void runChainGroups(PhaseChains& c, int gr
     for (int g = 0; g < groups; ++g)
         for (int v = 0; v < vectors; ++v)
         {
-            _mm_store_ps(&c.groupBase[g][v * lanes], base[v]);
+            _mm_store_ps(&c.groupBase[firstGroup + g][v * lanes], base[v]);
             const __m128 p = _mm_add_ps(base[v], step[v]);
             base[v] = belowTwo ? fractionBelowTwo(p) : fraction(p);
         }
@@ -201,8 +201,10 @@ template <int vectors, bool belowTwo> void runChainGroups(PhaseChains& c, int gr
 
 } // namespace
 
-void runPhaseChains(PhaseChains& c, int lanesUsed, int n) noexcept
+void runPhaseChains(PhaseChains& c, int lanesUsed, int n, int firstGroup) noexcept
 {
+    firstGroup = juce::jlimit(0, maxGroups, firstGroup);
+    n = juce::jmin(n, (maxGroups - firstGroup) * lanes + lanes - 1);
     const int groups = n / lanes;
     const int vectors = lanesUsed > lanes ? 2 : 1;
     // Phases below 1 and four increments below 1 keep every sum below 2.
@@ -210,9 +212,9 @@ void runPhaseChains(PhaseChains& c, int lanesUsed, int n) noexcept
     for (int l = 0; l < vectors * lanes; ++l)
         belowTwo = belowTwo && c.base[(size_t) l] < 1.0f && c.inc[(size_t) l] < 0.25f;
     if (vectors == 2)
-        belowTwo ? runChainGroups<2, true>(c, groups) : runChainGroups<2, false>(c, groups);
+        belowTwo ? runChainGroups<2, true>(c, firstGroup, groups) : runChainGroups<2, false>(c, firstGroup, groups);
     else
-        belowTwo ? runChainGroups<1, true>(c, groups) : runChainGroups<1, false>(c, groups);
+        belowTwo ? runChainGroups<1, true>(c, firstGroup, groups) : runChainGroups<1, false>(c, firstGroup, groups);
 
     // The rest sample by sample, as the phasor does it.
     for (int l = 0; l < lanesUsed; ++l)

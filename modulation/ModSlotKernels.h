@@ -21,13 +21,16 @@
 namespace zu::lfo::simd
 {
 // Samples (or slots) in a vector register, the longest sub-block rendered,
-// the groups of four samples in it, and the slots side by side.
+// the slots side by side, the longest block rendered in one pass (its first
+// sub-block of 32 samples and a second one) and the groups of four samples
+// in it.
 constexpr int lanes = 4;
 constexpr int maxSamples = 64;
-constexpr int maxGroups = maxSamples / lanes;
 constexpr int maxLanes = 2 * lanes;
-// A row: one slot's samples of a sub-block, padded.
-constexpr int rowLength = maxSamples + lanes;
+constexpr int maxBlockSamples = 96;
+constexpr int maxGroups = maxBlockSamples / lanes;
+// A row: one slot's samples of a block rendered in one pass, padded.
+constexpr int rowLength = maxBlockSamples + lanes;
 
 // Builds the tables and asks the processor for its registers (once per process).
 void warmUp();
@@ -49,13 +52,16 @@ struct PhaseChains
     alignas(16) std::array<float, maxLanes> base{};
     alignas(16) std::array<float, maxLanes> inc{};
     alignas(16) std::array<float, maxLanes> offset{};
-    // The phase each group starts from, per group and lane.
+    // The phase each group starts from, per group and lane: a block's
+    // sub-blocks one after the other.
     alignas(16) float groupBase[maxGroups][maxLanes]{};
     // The phases (with the offset) of the samples after the last whole group.
     alignas(16) float tail[maxLanes][lanes]{};
 };
+// A sub-block of n samples whose first group is firstGroup (a multiple of
+// eight samples into its block); firstGroup + n / 4 is at most maxGroups.
 // Unused lanes hold 0.
-void runPhaseChains(PhaseChains& chains, int lanesUsed, int n) noexcept;
+void runPhaseChains(PhaseChains& chains, int lanesUsed, int n, int firstGroup = 0) noexcept;
 
 // What one slot renders over a sub-block of n samples: values from its
 // phases (lane of chains) and waveform, or from a row; then the shaping
@@ -65,6 +71,15 @@ struct SlotPass
 {
     const PhaseChains* chains = nullptr;
     int lane = 0;
+    // The lane's increment and phase offset, and the group its phases start at.
+    float inc = 0.0f;
+    float offset = 0.0f;
+    int firstGroup = 0;
+    // A block rendered in one pass: from sample split on (a multiple of
+    // eight) the phases step by inc2 and the level is level2.
+    int split = maxBlockSamples;
+    float inc2 = 0.0f;
+    float level2 = 1.0f;
     // 0..7; fromRow: the values of row instead.
     int wave = 0;
     static constexpr int fromRow = -1;

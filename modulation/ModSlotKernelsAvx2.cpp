@@ -67,12 +67,12 @@ struct Wide
     // Register v holds groups 2v and 2v + 1: each its base plus 1 to 4
     // increments, with the offset; the samples after the last whole group
     // come from the chains' tail.
-    static F phases(const PhaseChains& c, int lane, int v, int wholeGroups, F steps, F offset) noexcept
+    static F phases(const PhaseChains& c, int lane, int firstGroup, int v, int wholeGroups, F steps, F offset) noexcept
     {
         const int low = 2 * v;
         const int high = low + 1;
-        const float lowBase = low < wholeGroups ? c.groupBase[low][lane] : 0.0f;
-        const float highBase = high < wholeGroups ? c.groupBase[high][lane] : 0.0f;
+        const float lowBase = low < wholeGroups ? c.groupBase[firstGroup + low][lane] : 0.0f;
+        const float highBase = high < wholeGroups ? c.groupBase[firstGroup + high][lane] : 0.0f;
         const __m256 base =
             _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(lowBase)), _mm_set1_ps(highBase), 1);
         const __m256 w = fraction(_mm256_add_ps(base, steps));

@@ -11,8 +11,9 @@
 //   truncate, toFloat, loadu, storeu, signs (one bit per lane), first (lane 0);
 //   lookup(table, index, fraction): table[index].value + fraction * delta;
 //   steps(inc): inc * 1, 2, 3, 4 in every group of four lanes;
-//   phases(chains, lane, v, wholeGroups, steps, offset): the phases of the
-//   samples of register v, as the phasor computes them group by group;
+//   phases(chains, lane, firstGroup, v, wholeGroups, steps, offset): the
+//   phases of the samples of register v, as the phasor computes them group
+//   by group;
 //   indexAbove(first, limit): lanes whose sample first + k is above limit.
 // Every operation is the same IEEE float operation at either width, so both
 // give the same values.
@@ -79,10 +80,13 @@ template <typename V> inline typename V::F bellOf(typename V::F x) noexcept
 {
     const auto r = V::min(x, V::sub(V::set1(1.0f), x));
     const auto w = V::mul(V::mul(r, r), V::set1(4.0f));
-    auto p = V::set1(bellPoly[7]);
-    for (int k = 6; k >= 0; --k)
-        p = V::add(V::mul(p, w), V::set1(bellPoly[k]));
-    return V::mul(p, w);
+    // In pairs (Estrin's scheme): a short chain of dependent operations.
+    const auto pair = [&](int k) { return V::add(V::set1(bellPoly[k]), V::mul(V::set1(bellPoly[k + 1]), w)); };
+    const auto w2 = V::mul(w, w);
+    const auto w4 = V::mul(w2, w2);
+    const auto low = V::add(pair(0), V::mul(pair(2), w2));
+    const auto high = V::add(pair(4), V::mul(pair(6), w2));
+    return V::mul(V::add(low, V::mul(high, w4)), w);
 }
 
 template <typename V> inline typename V::F sCurveOf(typename V::F x) noexcept
@@ -202,7 +206,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
     const int n = pass.n;
     const int lane = pass.lane;
     const bool invert = pass.invert, squared = pass.square, saturated = pass.saturate;
-    const bool scaled = pass.level != 1.0f;
+    const bool scaled = pass.level != 1.0f || (pass.split < n && pass.level2 != 1.0f);
     const float* const row = pass.row;
     float* const phases = pass.phases;
     float* const out = pass.out;
@@ -211,14 +215,19 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
     const int wholeGroups = n / lanes;
     const int wholeVectors = n / width;
     const int vectors = (n + width - 1) / width;
-    F steps = V::set1(0.0f);
+    // From split on: the second sub-block's increment and level.
+    const int split = pass.split;
+    F steps = V::set1(0.0f), steps2 = V::set1(0.0f);
     F offset = V::set1(0.0f);
     if constexpr (W != SlotPass::fromRow)
     {
-        steps = V::steps(c->inc[(size_t) lane]);
-        offset = V::set1(c->offset[(size_t) lane]);
+        steps = V::steps(pass.inc);
+        steps2 = V::steps(pass.inc2);
+        offset = V::set1(pass.offset);
     }
-    const auto phasesOf = [&](int v) { return V::phases(*c, lane, v, wholeGroups, steps, offset); };
+    const int firstGroup = pass.firstGroup;
+    const auto phasesOf = [&](int v)
+    { return V::phases(*c, lane, firstGroup, v, wholeGroups, v * width >= split ? steps2 : steps, offset); };
 
     // The plain LFO mode's square: its first phase decides the value, which
     // turns once, at the first sample on the other side of 0.5.
@@ -243,8 +252,8 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
         }
     }
 
-    const F bias = V::set1(pass.bias), level = V::set1(pass.level), low = V::set1(pass.low), high = V::set1(pass.high),
-            shift = V::set1(pass.shift);
+    const F bias = V::set1(pass.bias), level = V::set1(pass.level), level2 = V::set1(pass.level2),
+            low = V::set1(pass.low), high = V::set1(pass.high), shift = V::set1(pass.shift);
     for (int v = 0; v < vectors; ++v)
     {
         F y;
@@ -279,7 +288,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
         {
             y = V::sub(y, bias);
             if (scaled)
-                y = V::mul(y, level);
+                y = V::mul(y, v * width >= split ? level2 : level);
             y = V::max(V::min(y, high), low);
             if (v < wholeVectors)
                 V::storeu(out + v * width, y);

@@ -213,6 +213,12 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
         readSettings(e, j, snap[(size_t) j], channels, (int) block.getNumChannels());
     }
 
+    if (rendersWhole(n, channels, capacity, alike))
+    {
+        renderWhole(block, n, channels, snap, engines);
+        return;
+    }
+
     bool first = true;
     for (int offset = 0; offset < n;)
     {
@@ -320,6 +326,15 @@ void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
         pass.shift = 2.0f * plan.knobs.kos - 1.0f;
 }
 
+void ModSlotRenderer::setPhases(simd::SlotPass& pass, int lane) const noexcept
+{
+    pass.chains = &chains;
+    pass.lane = lane;
+    pass.inc = chains.inc[(size_t) lane];
+    pass.inc2 = pass.inc;
+    pass.offset = chains.offset[(size_t) lane];
+}
+
 void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec) noexcept
 {
     const auto& s = settings[(size_t) j];
@@ -340,8 +355,7 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     // Passes are filled in place: a copy of one just written would read
     // its fields back before their stores have landed.
     simd::SlotPass pass;
-    pass.chains = &chains;
-    pass.lane = plan.lane;
+    setPhases(pass, plan.lane);
     pass.squareOnce = true;
     pass.out = row;
     pass.n = plan.n;
@@ -432,8 +446,7 @@ void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& 
     const auto& s = settings[(size_t) j];
     const auto& plan = plans[(size_t) j];
     simd::SlotPass pass;
-    pass.chains = &chains;
-    pass.lane = plan.lane;
+    setPhases(pass, plan.lane);
     pass.n = plan.n;
     pass.out = out;
     pass.finish = true;
@@ -474,4 +487,330 @@ void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& 
     }
     simd::renderSlot(pass);
     rec.dispValue = out[0] + (s.bipolar ? 0.5f : 0.0f);
+}
+
+//==============================================================================
+// Blocks rendered whole
+
+bool ModSlotRenderer::rendersWhole(int n, int channels, int capacity, bool alike) const noexcept
+{
+    // Every slot must render each sub-block in full.
+    if (n > simd::maxBlockSamples || !alike || capacity < juce::jmin(n, simd::maxSamples))
+        return false;
+    for (int j = 0; j < channels; ++j)
+        if (settings[(size_t) j].runs && settings[(size_t) j].lowerSources != 0)
+            return false;
+    return true;
+}
+
+float ModSlotRenderer::modulationBefore(const KnobSpec& knob) const noexcept
+{
+    float m = 0.0f;
+    for (size_t k = 0; k < 2; ++k)
+    {
+        const int c = knob.channel[k];
+        if (c < 0)
+            continue;
+        const float sample = c < numSlots ? before[(size_t) c] : whole.getChannelPointer((size_t) c)[readPos];
+        if (std::isfinite(sample))
+            m += knob.curve[k] * sample;
+    }
+    return juce::jlimit(-knobModLimit, knobModLimit, m);
+}
+
+void ModSlotRenderer::renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap,
+                                  Engines& engines) noexcept
+{
+    // A level reading a slot reads it as the sub-block found it: before the
+    // block in the first sub-block when the read position lies in the second.
+    secondStart = juce::jmin(n, firstSubBlockLength);
+    for (int c = 0; c < channels; ++c)
+    {
+        before[(size_t) c] = whole.getChannelPointer((size_t) c)[readPos];
+        plans[(size_t) c].n = 0;
+    }
+
+    beginWholeSubBlock(engines, channels, 0, secondStart, true);
+    decideWholeSubBlock(engines, channels, snap, 0, secondStart);
+    if (secondStart < n)
+    {
+        beginWholeSubBlock(engines, channels, secondStart, n - secondStart, false);
+        decideWholeSubBlock(engines, channels, snap, secondStart, n - secondStart);
+    }
+
+    // The LFO and probability slots that slide: shaped rows over the whole
+    // block, then the slides side by side (the level comes after them).
+    for (int j = 0; j < channels; ++j)
+    {
+        const auto& s = settings[(size_t) j];
+        auto& plan = plans[(size_t) j];
+        if (!s.runs)
+            continue;
+        plan.n = n;
+        if (s.mode == LfoSahEngine2::sampleHoldMode || !plan.slides)
+            continue;
+        simd::SlotPass pass;
+        setShaping(pass, j);
+        int wave = 0;
+        if (playsWholeWave(j, wave))
+        {
+            setWholePhases(pass, j);
+            pass.wave = wave;
+        }
+        else
+        {
+            pass.wave = simd::SlotPass::fromRow;
+            pass.row = valueRows[j];
+        }
+        pass.out = valueRows[j];
+        pass.n = n;
+        simd::renderSlot(pass);
+    }
+    runSlides(0, channels, engines, false);
+
+    // In slot order: a level reads the lower slots' finished outputs.
+    for (int j = 0; j < channels; ++j)
+    {
+        float* out = block.getChannelPointer((size_t) j);
+        if (settings[(size_t) j].runs)
+            finishWhole(engines, j, snap[(size_t) j], out);
+        else if (!slotOn[(size_t) j])
+            std::fill(out, out + n, 0.0f);
+    }
+}
+
+void ModSlotRenderer::beginWholeSubBlock(Engines& engines, int channels, int offset, int length, bool first) noexcept
+{
+    int count = 0;
+    for (int j = 0; j < channels; ++j)
+    {
+        const auto& s = settings[(size_t) j];
+        if (!s.runs)
+            continue;
+        auto& e = *engines[(size_t) j];
+        e.drawHoldoff = juce::jmax(e.drawHoldoff - length, 0);
+        e.subBlockEnd = (first ? 0 : e.subBlockEnd) + length;
+        if (first)
+        {
+            // A rate reading the slot itself or a higher one reads what the
+            // block found, in either sub-block.
+            if (s.knobs[rateKnob].readsSlots)
+                e.phasor.setFrequency(rateOf(e, j));
+            if (s.mode == LfoSahEngine2::lfoMode && e.resyncEachBlock && ppq >= 0.0)
+                e.syncToHost((float) ppq, s.synced, false);
+        }
+        auto& plan = plans[(size_t) j];
+        plan.knobs = s.fixed;
+        plan.slides = s.fixed.ksm > 0.0f;
+        plan.n = length;
+        plan.lane = count;
+        auto& phasor = e.phasor;
+        phasor.setPhaseOffset(s.fixed.kph);
+        const float inc = phasor.beginExternalCall(length);
+        increments[first ? 0 : 1][(size_t) j] = inc;
+        chains.inc[(size_t) count] = inc;
+        chains.base[(size_t) count] = phasor.getCurPhasePos();
+        chains.offset[(size_t) count] = phasor.getPhaseOffset();
+        ++count;
+    }
+    if (count == 0)
+        return;
+    for (int l = count; l < (count > simd::lanes ? simd::maxLanes : simd::lanes); ++l)
+    {
+        chains.base[(size_t) l] = 0.0f;
+        chains.inc[(size_t) l] = 0.0f;
+        chains.offset[(size_t) l] = 0.0f;
+    }
+    simd::runPhaseChains(chains, count, length, offset / simd::lanes);
+    for (int j = 0; j < channels; ++j)
+        if (settings[(size_t) j].runs)
+            engines[(size_t) j]->phasor.setPos(chains.base[(size_t) plans[(size_t) j].lane]);
+}
+
+void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset,
+                                          int length) noexcept
+{
+    for (int j = 0; j < channels; ++j)
+    {
+        const auto& s = settings[(size_t) j];
+        if (!s.runs)
+            continue;
+        auto& e = *engines[(size_t) j];
+        auto& rec = snap[(size_t) j];
+        const auto& plan = plans[(size_t) j];
+        float* row = valueRows[j] + offset;
+        if (s.mode == LfoSahEngine2::sampleHoldMode)
+        {
+            // The level and the slide follow in finishWhole; the display's
+            // random value is taken now, in the order the draws take theirs.
+            Knobs unscaled = plan.knobs;
+            unscaled.klv = 1.0f;
+            e.sampleHoldValues(row, rec, unscaled, length);
+            heldJitter[(size_t) j] = e.random.nextFloat();
+            continue;
+        }
+        const int sub = offset == 0 ? 0 : 1;
+        rowFilled[(size_t) sub][(size_t) j] = false;
+        // The LFO mode's waveforms are rendered when the block is finished.
+        if (s.mode == LfoSahEngine2::lfoMode)
+            continue;
+
+        // The probability mode draws at most once per sub-block, when its
+        // phase wrapped: only then is the sub-block rendered now.
+        played[(size_t) sub][(size_t) j] = e.probWave;
+        const float last = lastPhase(plan.lane, offset / simd::lanes, length);
+        if (!(last < e.lastProbPhase && e.drawHoldoff <= 0))
+        {
+            e.lastProbPhase = last;
+            rec.dispWaveIndex = e.probWave;
+            continue;
+        }
+        rowFilled[(size_t) sub][(size_t) j] = true;
+        simd::SlotPass pass;
+        setPhases(pass, plan.lane);
+        pass.firstGroup = offset / simd::lanes;
+        pass.squareOnce = true;
+        pass.out = row;
+        pass.n = length;
+        pass.wave = e.probWave;
+        pass.phases = phaseRow;
+        simd::renderSlot(pass);
+        e.drawProbabilityWave(phaseRow, row, rec, length,
+                              [this](int next, float inc, float phaseOffset, float* tail, int count)
+                              {
+                                  for (int i = 0; i < count; ++i)
+                                      spareRow[i] = frac((float) i * inc + phaseOffset);
+                                  simd::renderWaveform(next, spareRow, spareRow, count);
+                                  std::copy(spareRow, spareRow + count, tail);
+                              });
+    }
+}
+
+float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept
+{
+    // As the passes compute it: the group's base plus four increments, then
+    // the offset, each fraction taken by truncation.
+    const int groups = length / simd::lanes;
+    const int rest = length - groups * simd::lanes;
+    if (rest > 0)
+        return chains.tail[lane][rest - 1];
+    float w = chains.groupBase[firstGroup + groups - 1][lane] + chains.inc[(size_t) lane] * 4.0f;
+    w -= (float) (int) w;
+    const float ph = w + chains.offset[(size_t) lane];
+    return ph - (float) (int) ph;
+}
+
+bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
+{
+    const auto& s = settings[(size_t) j];
+    const int n = plans[(size_t) j].n;
+    // The square turns at most once per sub-block.
+    if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+    {
+        wave = s.waveform;
+        return true;
+    }
+    if (s.mode != LfoSahEngine2::probabilityMode && s.mode != LfoSahEngine2::lfoMode)
+        return false;
+    const bool twoSubBlocks = secondStart < n;
+    if (s.mode == LfoSahEngine2::probabilityMode && !rowFilled[0][(size_t) j] &&
+        !(twoSubBlocks && rowFilled[1][(size_t) j]) && played[0][(size_t) j] != zuWavetableHandler::square)
+    {
+        wave = played[0][(size_t) j];
+        return true;
+    }
+    // The sub-blocks not rendered yet, each with its own increment.
+    for (int sub = 0; sub < (twoSubBlocks ? 2 : 1); ++sub)
+    {
+        if (rowFilled[(size_t) sub][(size_t) j])
+            continue;
+        const int from = sub == 0 ? 0 : secondStart;
+        simd::SlotPass pass;
+        pass.chains = &chains;
+        pass.lane = plans[(size_t) j].lane;
+        pass.inc = increments[(size_t) sub][(size_t) j];
+        pass.inc2 = pass.inc;
+        pass.offset = chains.offset[(size_t) pass.lane];
+        pass.firstGroup = from / simd::lanes;
+        pass.squareOnce = true;
+        pass.wave = s.mode == LfoSahEngine2::lfoMode ? s.waveform : played[(size_t) sub][(size_t) j];
+        pass.out = valueRows[j] + from;
+        pass.n = (sub == 0 ? secondStart : n) - from;
+        simd::renderSlot(pass);
+        rowFilled[(size_t) sub][(size_t) j] = true;
+    }
+    return false;
+}
+
+void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) const noexcept
+{
+    const int lane = plans[(size_t) j].lane;
+    pass.chains = &chains;
+    pass.lane = lane;
+    pass.inc = increments[0][(size_t) j];
+    pass.inc2 = increments[1][(size_t) j];
+    pass.offset = chains.offset[(size_t) lane];
+    pass.firstGroup = 0;
+    pass.split = secondStart < plans[(size_t) j].n ? secondStart : simd::maxBlockSamples;
+}
+
+void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
+{
+    auto& e = *engines[(size_t) j];
+    const auto& s = settings[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    const int n = plan.n;
+    const bool twoSubBlocks = secondStart < n;
+
+    // The level of the sub-block holding the read position reads the lower
+    // slots' outputs now; a first sub-block before it read the block's start.
+    const auto& knob = s.knobs[levelKnob];
+    const float level = knob.readsSlots ? knobValue(knob) : s.fixed.klv;
+    const float levelBefore = knob.readsSlots && twoSubBlocks
+                                  ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
+                                  : level;
+
+    simd::SlotPass pass;
+    pass.n = n;
+    pass.out = out;
+    pass.finish = true;
+    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
+    pass.wave = simd::SlotPass::fromRow;
+    pass.row = valueRows[j];
+    if (s.mode == LfoSahEngine2::sampleHoldMode)
+    {
+        float* row = valueRows[j];
+        if (levelBefore != 1.0f)
+            juce::FloatVectorOperations::multiply(row, levelBefore, secondStart);
+        if (twoSubBlocks && level != 1.0f)
+            juce::FloatVectorOperations::multiply(row + secondStart, level, n - secondStart);
+        runSlides(j, j + 1, engines, true);
+        pass.low = -infinity;
+        pass.high = infinity;
+        simd::renderSlot(pass);
+        rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
+        rec.dispValue = e.phasor.getCurPhasePos();
+        return;
+    }
+
+    int wave = 0;
+    if (!plan.slides)
+    {
+        setShaping(pass, j);
+        if (playsWholeWave(j, wave))
+        {
+            setWholePhases(pass, j);
+            pass.wave = wave;
+        }
+    }
+    pass.level = levelBefore;
+    pass.level2 = level;
+    if (s.bipolar)
+    {
+        pass.bias = 0.5f;
+        pass.low = -0.5f;
+        pass.high = 0.5f;
+    }
+    simd::renderSlot(pass);
+    rec.dispValue = out[twoSubBlocks ? secondStart : 0] + (s.bipolar ? 0.5f : 0.0f);
 }

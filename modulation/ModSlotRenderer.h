@@ -119,6 +119,27 @@ private:
 
     void readSettings(LfoSahEngine2& engine, int j, const LfoData::ModUnitData& rec, int channels,
                       int blockChannels) noexcept;
+
+    // A block of at most maxBlockSamples samples (its first sub-block and at
+    // most one more) in which no slot's rate, smoothing, phase or offset
+    // reads a lower slot: those knobs hold for the whole block, the level
+    // alone moves, and only with the lower slots' outputs. Then the sub-blocks
+    // only decide phases, draws and held values, slot by slot, and each slot
+    // renders its waveform and finish in one pass over the whole block.
+    bool rendersWhole(int n, int channels, int capacity, bool alike) const noexcept;
+    void renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap, Engines& engines) noexcept;
+    void beginWholeSubBlock(Engines& engines, int channels, int offset, int length, bool first) noexcept;
+    void decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset, int length) noexcept;
+    // The waveform pass over the whole block of slot j (phases from the chains).
+    void setWholePhases(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
+    // The phase (with the offset) of the last sample of the sub-block of
+    // length samples from group firstGroup just run for lane.
+    float lastPhase(int lane, int firstGroup, int length) const noexcept;
+    // Whether slot j's values are one waveform over the whole block (which);
+    // if not, its row holds them once every sub-block has been rendered.
+    bool playsWholeWave(int j, int& wave) noexcept;
+    void finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
+    float modulationBefore(const KnobSpec& knob) const noexcept;
     template <typename T>
     void readKnob(int j, KnobIndex index, const ZuDataModelBase::MyParam<T>& param, float fallback,
                   int blockChannels) noexcept;
@@ -136,6 +157,8 @@ private:
     void runSlides(int from, int to, Engines& engines, bool held) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
+    // The pass reads the phases of lane of the chains (the current sub-block).
+    void setPhases(zu::lfo::simd::SlotPass& pass, int lane) const noexcept;
 
     ScurveShared scurve;
     std::array<Settings, numSlots> settings{};
@@ -151,4 +174,17 @@ private:
     alignas(16) float phaseRow[zu::lfo::simd::rowLength]{};
     alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
     alignas(16) float spareRow[zu::lfo::simd::rowLength]{};
+
+    // A block rendered whole: where its second sub-block begins (the block's
+    // length when it has one), the sub-blocks' increments of each slot, the
+    // slots' channels at the read position before the block, and the random
+    // value each held slot's display took last.
+    int secondStart = 0;
+    std::array<std::array<float, numSlots>, 2> increments{};
+    std::array<float, numSlots> before{};
+    std::array<float, numSlots> heldJitter{};
+    // Per sub-block and slot: whether its values are in the row already, and
+    // which waveform the probability mode played.
+    std::array<std::array<bool, numSlots>, 2> rowFilled{};
+    std::array<std::array<int, numSlots>, 2> played{};
 };

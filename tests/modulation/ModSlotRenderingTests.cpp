@@ -98,6 +98,26 @@ void setUpSlots(LfoData::SnapData& snap, int mode, bool synced)
     snap[1].prb[3] = 0.0f;
 }
 
+// The other way slots read each other: no rate, phase, offset or smoothing
+// reads a lower slot (short blocks then render whole), every level follows
+// the slot below, slot 0's level a higher slot, slot 2's phase a higher
+// slot and slot 1's smoothing its own output.
+void readLevelsOnly(LfoData::SnapData& snap, bool synced)
+{
+    setSource(snap[6].kos, 0, 0, 0.0f);
+    setSource(snap[4].kph, 0, 0, 0.0f);
+    if (synced)
+        setSource(snap[5].ksr, 1, 0, 0.0f);
+    else
+        setSource(snap[5].kfr, 1, 0, 0.0f);
+    setSource(snap[7].ksm, 0, 0, 0.0f);
+    for (int j = 1; j < 8; ++j)
+        setSource(snap[(size_t) j].klv, 1, j, 0.3f);
+    setSource(snap[0].klv, 1, 4, 0.5f);
+    setSource(snap[2].kph, 1, 6, 0.2f);
+    setSource(snap[1].ksm, 1, 2, 0.4f);
+}
+
 // The macro channels: macro 1 and 2 move with the block count.
 void fillMacros(juce::AudioBuffer<float>& buffer, int block)
 {
@@ -134,129 +154,141 @@ bool isStepWave(int w)
 TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
 {
     // Block sizes that put the knobs' read position in the first, second
-    // and third sub-block, and short and odd ones.
-    const int blockSizes[] = {64, 512, 100, 37, 20, 97, 256, 35, 1, 3};
+    // and third sub-block, short and odd ones, and the longest rendered in
+    // one pass per slot.
+    const int blockSizes[] = {64, 512, 100, 37, 20, 97, 256, 35, 1, 3, 96, 72};
     // With 128-bit registers and, where the processor has them, 256-bit ones.
+    // With slots whose knobs read lower slots, and with only levels reading them.
     RegisterWidths widths;
     for (const bool wide : widths.available())
-        for (const int mode : {0, 1, 2})
-            for (const bool synced : {false, true})
-            {
-                zu::lfo::simd::allowWideRegisters(wide);
-                SCOPED_TRACE(testing::Message() << "mode " << mode << (synced ? " synced" : " free")
-                                                << (wide ? ", 256-bit" : ", 128-bit"));
-                MirabelGlobalData global;
-                global.bpm = 132.0;
-                global.ppq = 0.0;
-                Side reference(true, global);
-                Side fast(false, global);
-                setUpSlots(reference.lfo.unitSnaps[0][0], mode, synced);
-                setUpSlots(fast.lfo.unitSnaps[0][0], mode, synced);
-
-                float largest = 0.0f;
-                int samples = 0;
-                std::array<int, 8> switches{};
-                for (int b = 0; samples < 3 * (int) sampleRate; ++b)
+        for (const bool levelsOnly : {false, true})
+            for (const int mode : {0, 1, 2})
+                for (const bool synced : {false, true})
                 {
-                    const int n = blockSizes[(size_t) b % std::size(blockSizes)];
-                    fillMacros(reference.buffer, b);
-                    fillMacros(fast.buffer, b);
-                    if (b == 700)
+                    zu::lfo::simd::allowWideRegisters(wide);
+                    SCOPED_TRACE(testing::Message()
+                                 << "mode " << mode << (synced ? " synced" : " free")
+                                 << (wide ? ", 256-bit" : ", 128-bit") << (levelsOnly ? ", levels reading slots" : ""));
+                    MirabelGlobalData global;
+                    global.bpm = 132.0;
+                    global.ppq = 0.0;
+                    Side reference(true, global);
+                    Side fast(false, global);
+                    for (auto* side : {&reference, &fast})
                     {
-                        // The host jumps back and the unit asks for a resync.
-                        global.ppq = 3.25;
-                        reference.host.setResyncRequest();
-                        fast.host.setResyncRequest();
+                        setUpSlots(side->lfo.unitSnaps[0][0], mode, synced);
+                        if (levelsOnly)
+                            readLevelsOnly(side->lfo.unitSnaps[0][0], synced);
                     }
-                    juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-                    reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-                    fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-                    global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
 
+                    float largest = 0.0f;
+                    int samples = 0;
+                    std::array<int, 8> switches{};
+                    for (int b = 0; samples < 3 * (int) sampleRate; ++b)
+                    {
+                        const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+                        fillMacros(reference.buffer, b);
+                        fillMacros(fast.buffer, b);
+                        if (b == 700)
+                        {
+                            // The host jumps back and the unit asks for a resync.
+                            global.ppq = 3.25;
+                            reference.host.setResyncRequest();
+                            fast.host.setResyncRequest();
+                        }
+                        juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+                        reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+                        fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+                        global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
+
+                        for (int j = 0; j < 8; ++j)
+                        {
+                            const float* x = reference.buffer.getReadPointer(j);
+                            const float* y = fast.buffer.getReadPointer(j);
+                            for (int i = 0; i < n; ++i)
+                            {
+                                const float d = std::abs(x[i] - y[i]);
+                                largest = std::max(largest, d);
+                                ASSERT_LE(d, 1.0e-5f) << "slot " << j << " block " << b << " sample " << i << ": "
+                                                      << x[i] << " vs " << y[i];
+                                if (mode == 0 && isStepWave(j) && i > 0)
+                                {
+                                    ASSERT_EQ(x[i] != x[i - 1], y[i] != y[i - 1])
+                                        << "slot " << j << " block " << b << ":" << i;
+                                    switches[(size_t) j] += x[i] != x[i - 1] ? 1 : 0;
+                                }
+                            }
+                            ASSERT_NEAR(reference.lfo.lastOutputs[0][(size_t) j].load(),
+                                        fast.lfo.lastOutputs[0][(size_t) j].load(), 1.0e-5f);
+                            const auto& rs = reference.slot(j);
+                            const auto& fs = fast.slot(j);
+                            ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), 1.0e-5f) << j;
+                            ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), 1.0e-5f) << j;
+                            ASSERT_EQ(rs.dispWaveIndex.load(), fs.dispWaveIndex.load()) << j;
+                        }
+                        samples += n;
+                    }
                     for (int j = 0; j < 8; ++j)
                     {
-                        const float* x = reference.buffer.getReadPointer(j);
-                        const float* y = fast.buffer.getReadPointer(j);
-                        for (int i = 0; i < n; ++i)
-                        {
-                            const float d = std::abs(x[i] - y[i]);
-                            largest = std::max(largest, d);
-                            ASSERT_LE(d, 1.0e-5f)
-                                << "slot " << j << " block " << b << " sample " << i << ": " << x[i] << " vs " << y[i];
-                            if (mode == 0 && isStepWave(j) && i > 0)
-                            {
-                                ASSERT_EQ(x[i] != x[i - 1], y[i] != y[i - 1])
-                                    << "slot " << j << " block " << b << ":" << i;
-                                switches[(size_t) j] += x[i] != x[i - 1] ? 1 : 0;
-                            }
-                        }
-                        ASSERT_NEAR(reference.lfo.lastOutputs[0][(size_t) j].load(),
-                                    fast.lfo.lastOutputs[0][(size_t) j].load(), 1.0e-5f);
-                        const auto& rs = reference.slot(j);
-                        const auto& fs = fast.slot(j);
-                        ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), 1.0e-5f) << j;
-                        ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), 1.0e-5f) << j;
-                        ASSERT_EQ(rs.dispWaveIndex.load(), fs.dispWaveIndex.load()) << j;
+                        const auto& p = reference.host.getSlotEngine(j).getPhasor();
+                        const auto& q = fast.host.getSlotEngine(j).getPhasor();
+                        EXPECT_EQ(p.getCurPhasePos(), q.getCurPhasePos()) << j;
+                        EXPECT_EQ(p.getCurrentFrequency(), q.getCurrentFrequency()) << j;
                     }
-                    samples += n;
+                    if (mode == 0)
+                    {
+                        for (const int w : {5, 6, 7})
+                            EXPECT_GT(switches[(size_t) w], 10) << w;
+                    }
+                    RecordProperty("largest difference", std::to_string(largest));
                 }
-                for (int j = 0; j < 8; ++j)
-                {
-                    const auto& p = reference.host.getSlotEngine(j).getPhasor();
-                    const auto& q = fast.host.getSlotEngine(j).getPhasor();
-                    EXPECT_EQ(p.getCurPhasePos(), q.getCurPhasePos()) << j;
-                    EXPECT_EQ(p.getCurrentFrequency(), q.getCurrentFrequency()) << j;
-                }
-                if (mode == 0)
-                {
-                    for (const int w : {5, 6, 7})
-                        EXPECT_GT(switches[(size_t) w], 10) << w;
-                }
-                RecordProperty("largest difference", std::to_string(largest));
-            }
 }
 
 TEST(ModSlotRendering, SlotsOffAndSnapshotsChangingMidRun)
 {
     RegisterWidths widths;
     for (const bool wide : widths.available())
-    {
-        zu::lfo::simd::allowWideRegisters(wide);
-        SCOPED_TRACE(wide ? "256-bit" : "128-bit");
-        MirabelGlobalData global;
-        global.bpm = 120.0;
-        Side reference(true, global);
-        Side fast(false, global);
-        for (auto* side : {&reference, &fast})
+        for (const bool levelsOnly : {false, true})
         {
-            setUpSlots(side->lfo.unitSnaps[0][0], 2, true);
-            for (int j = 0; j < 8; ++j)
-                side->slot(j).engn = j % 3;
+            zu::lfo::simd::allowWideRegisters(wide);
+            SCOPED_TRACE(testing::Message()
+                         << (wide ? "256-bit" : "128-bit") << (levelsOnly ? ", levels reading slots" : ""));
+            MirabelGlobalData global;
+            global.bpm = 120.0;
+            Side reference(true, global);
+            Side fast(false, global);
+            for (auto* side : {&reference, &fast})
+            {
+                setUpSlots(side->lfo.unitSnaps[0][0], 2, true);
+                if (levelsOnly)
+                    readLevelsOnly(side->lfo.unitSnaps[0][0], true);
+                for (int j = 0; j < 8; ++j)
+                    side->slot(j).engn = j % 3;
+            }
+            for (int b = 0; b < 600; ++b)
+            {
+                if (b % 50 == 25)
+                    for (auto* side : {&reference, &fast})
+                    {
+                        // Slots go off and on, change mode and waveform.
+                        auto& s = side->slot((b / 50) % 8);
+                        s.pwr = !s.pwr.load();
+                        side->slot((b / 50 + 3) % 8).engn = (b / 50) % 3;
+                        side->slot((b / 50 + 5) % 8).bwf = (b / 50) % 8;
+                    }
+                fillMacros(reference.buffer, b);
+                fillMacros(fast.buffer, b);
+                const int n = b % 3 == 0 ? 512 : 64;
+                juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+                reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+                fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+                global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
+                for (int j = 0; j < 16; ++j)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
+                            << j << " block " << b << ":" << i;
+            }
         }
-        for (int b = 0; b < 600; ++b)
-        {
-            if (b % 50 == 25)
-                for (auto* side : {&reference, &fast})
-                {
-                    // Slots go off and on, change mode and waveform.
-                    auto& s = side->slot((b / 50) % 8);
-                    s.pwr = !s.pwr.load();
-                    side->slot((b / 50 + 3) % 8).engn = (b / 50) % 3;
-                    side->slot((b / 50 + 5) % 8).bwf = (b / 50) % 8;
-                }
-            fillMacros(reference.buffer, b);
-            fillMacros(fast.buffer, b);
-            const int n = b % 3 == 0 ? 512 : 64;
-            juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-            reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-            fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-            global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
-            for (int j = 0; j < 16; ++j)
-                for (int i = 0; i < n; ++i)
-                    ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
-                        << j << " block " << b << ":" << i;
-        }
-    }
 }
 
 //==============================================================================
@@ -333,6 +365,9 @@ TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
                     SlotPass pass;
                     pass.chains = &c;
                     pass.lane = l;
+                    pass.inc = c.inc[(size_t) l];
+                    pass.inc2 = pass.inc;
+                    pass.offset = c.offset[(size_t) l];
                     pass.wave = wave;
                     pass.row = row;
                     pass.squareOnce = variant % 2 == 0;
