@@ -97,6 +97,8 @@ public:
         spec = newSpec;
         sampleRate = sanitiseSampleRate(spec.sampleRate);
         invSampleRate = static_cast<SampleType>(1.0 / std::max(sampleRate, minIncSampleRate));
+        tempoKey.valid = false;
+        syncedKey.valid = false;
         updateSamplesPerBeat();
     }
 
@@ -106,10 +108,15 @@ public:
         hostSyncArmed = true;
     }
 
+    // Every block asks; the lengths are worked out again only when the tempo moved.
     void updateSamplesPerBeat() noexcept
     {
-        samplesPerBeat = 60.0 * sampleRate / std::max(readBpm(), minBeatBpm);
+        const double bpm = readBpm();
+        if (tempoKey.valid && bpm == tempoKey.bpm)
+            return;
+        samplesPerBeat = 60.0 * sampleRate / std::max(bpm, minBeatBpm);
         len128Samples = zu::toIntSaturating(samplesPerBeat * 0.03125);
+        tempoKey = {true, bpm};
     }
 
     void bpmChanged() noexcept { bpmChangedFlag = true; }
@@ -127,10 +134,20 @@ public:
             curPhase = toPhase(position);
     }
 
-    // Tempo-synced increment; also sets the step length.
+    // Tempo-synced increment; also sets the step length. Both are worked out
+    // again only when the tempo, the division or the clock type moved.
     void calcPhseIncFactor(SampleType& inc, int divIndex, int clockType) noexcept
     {
-        const double bpm = std::max(readBpm(), minIncBpm);
+        const double rawBpm = readBpm();
+        const double invBpm = seqclock_detail::readNumber(globalData.invBpm);
+        if (syncedKey.valid && rawBpm == syncedKey.bpm && invBpm == syncedKey.invBpm &&
+            divIndex == syncedKey.divIndex && clockType == syncedKey.clockType)
+        {
+            inc = toSampleType(syncedKey.exact);
+            return;
+        }
+
+        const double bpm = std::max(rawBpm, minIncBpm);
         const auto division = static_cast<double>(divisions[static_cast<size_t>(juce::jlimit(0, 13, divIndex))]);
         const double factor = clockType == clockTypeTriplet  ? 1.5
                               : clockType == clockTypeDotted ? static_cast<double>(dottedIncFactor)
@@ -138,7 +155,8 @@ public:
         const double exact = static_cast<double>(invSampleRate) / (240.0 / bpm * division) * factor;
         setIncrements(exact);
         inc = toSampleType(exact);
-        calcBaseGateLeng(divIndex, clockType, seqclock_detail::readNumber(globalData.invBpm));
+        calcBaseGateLeng(divIndex, clockType, invBpm);
+        syncedKey = {true, rawBpm, invBpm, divIndex, clockType, exact};
     }
 
     // Free-running increment: sixteen steps per cycle, one step per 1 / rateHz seconds.
@@ -149,6 +167,7 @@ public:
         setIncrements(exact);
         inc = toSampleType(exact);
         stepLenSamples = sampleRate / rate;
+        syncedKey.valid = false;
     }
 
     // Step length in samples, the base gate length of the unit engines. A
@@ -157,6 +176,7 @@ public:
     {
         static constexpr double stepSecondsPerInvBpm[numDivisions] = {
             30720.0, 15360.0, 7680.0, 3840.0, 1920.0, 960.0, 480.0, 240.0, 120.0, 60.0, 30.0, 15.0, 7.5, 3.75};
+        syncedKey.valid = false;
         if (divIndex < 0 || divIndex >= numDivisions)
         {
             stepLenSamples = 0.0;
@@ -256,6 +276,25 @@ private:
     GlobalData& globalData;
     double sampleRate = minIncSampleRate; // the spec's rate after the floor and ceiling
     RampMemo* rampMemo = nullptr;
+
+    // What the derived values were last worked out from (a tempo that is not
+    // a number never equals itself, so it is worked out every time).
+    struct TempoKey
+    {
+        bool valid = false;
+        double bpm = 0.0;
+    };
+    TempoKey tempoKey;
+    struct SyncedKey
+    {
+        bool valid = false;
+        double bpm = 0.0;
+        double invBpm = 0.0;
+        int divIndex = 0;
+        int clockType = 0;
+        double exact = 0.0;
+    };
+    SyncedKey syncedKey;
 
     static constexpr SampleType dottedIncFactor = static_cast<SampleType>(0.666667);
 

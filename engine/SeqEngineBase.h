@@ -158,7 +158,7 @@ public:
                                              MyParam<int> oct, float& velocity, MyParam<float> vel, float& gate,
                                              MyParam<float> gateParam, float& probability, MyParam<float> prob,
                                              bool& slur, MyParam<int> slr, int step, int stepSamplePos, int numSamples);
-    virtual void handleParamModClock(ModBlock& modBlock, MyParam<int> sclk, int stepSamplePos, int numSamples);
+    virtual void handleParamModClock(ModBlock& modBlock, const MyParam<int>& sclk, int stepSamplePos, int numSamples);
     virtual void handleParamModStepOnOff(ModBlock& modBlock, bool& on, MyParam<int> spwr, int step, int stepSamplePos,
                                          int numSamples);
     virtual void handleParamModStepOnOffProb(ModBlock& modBlock, bool& on, MyParam<int> spwr, float& prob,
@@ -167,7 +167,8 @@ public:
     // square of the amount) and the step's relative pitch (-12..12).
     virtual void handleParamModRelBaseNote(ModBlock& modBlock, int& baseNote, MyParam<int> relbn, int& relPitch,
                                            MyParam<int> relpch, int step, int stepSamplePos, int numSamples);
-    virtual void handleParamModSwing(ModBlock& modBlock, MyParam<float> swing, int stepSamplePos, int numSamples);
+    virtual void handleParamModSwing(ModBlock& modBlock, const MyParam<float>& swing, int stepSamplePos,
+                                     int numSamples);
     // A probability below 1 draws whether the step plays; 1 or more leaves it.
     void stepProbProcess(const float& prob, bool& on);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SwingHandler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -47,13 +48,13 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
     const int tableBuild = swinger.getNumTableBuilds();
     if (count == lastCount && tableBuild == lastTableBuild && std::memcmp(phases, lastInput.data(), bytes) == 0)
     {
-        std::memcpy(phases, lastOutput.data(), bytes);
+        std::copy_n(lastOutput.data(), count, phases);
         return;
     }
 
-    std::memcpy(lastInput.data(), phases, bytes);
+    std::copy_n(phases, count, lastInput.data());
     swinger.processBlock(phaseBlock, n);
-    std::memcpy(lastOutput.data(), phases, bytes);
+    std::copy_n(phases, count, lastOutput.data());
     lastCount = count;
     lastTableBuild = tableBuild;
 }
