@@ -51,6 +51,9 @@ struct BenchSettings
     // --reference: the slots render through their own sample-by-sample
     // processBlock instead of a unit's eight slots at once.
     bool referenceSlots = false;
+    // --no-slots: the full load with every modulation slot left off, to see
+    // the cost of the rest of the engine on its own.
+    bool slotsOff = false;
 };
 
 // What the host hands in with one block: a playing transport at a steady tempo.
@@ -209,8 +212,8 @@ public:
         int size = 0;
     };
 
-    MainEngineWork(bool armRecorders, bool slotsByReference)
-        : recordersArmed(armRecorders), referenceSlots(slotsByReference),
+    MainEngineWork(bool armRecorders, bool slotsByReference, bool withoutSlots = false)
+        : recordersArmed(armRecorders), referenceSlots(slotsByReference), slotsOff(withoutSlots),
           engine(models.global, models.pitch, models.param, models.cc, models.octTp, models.rack, models.lfo,
                  models.macros, models.scale, models.chord)
     {
@@ -226,7 +229,8 @@ public:
                            "slurs and directions, chainer on for every target, macros moving, global octave and "
                            "transpose modulated by a macro, keyboard transpose presses, a D major scale on every "
                            "pitch unit with its root and order changing, note values modulated by the macros, swing "
-                           "on every target with its amount modulated, all 120 modulation slots on in mixed modes, ") +
+                           "on every target with its amount modulated, ") +
+               (slotsOff ? "the modulation slots off, " : "all 120 modulation slots on in mixed modes, ") +
                (recordersArmed ? "all five recorder lanes armed (one-bar takes)" : "recorder lanes not armed");
     }
 
@@ -242,7 +246,8 @@ public:
 
         auto& g = models.global;
         g.loadCenterUnitStateFromString("CT: 100 200 300 400 500 600 700 800 900 1000 1100 1200 1300 1400 1500");
-        switchOnAllSlots(models.lfo);
+        if (!slotsOff)
+            switchOnAllSlots(models.lfo);
         g.setParamVal("p0_chrpwr", 1.0f);
         g.setParamVal("p0_chrspd", 6.0f);
         g.setParamVal("p0_chrsize", 8.0f);
@@ -500,6 +505,7 @@ private:
 
     bool recordersArmed = true;
     bool referenceSlots = false;
+    bool slotsOff = false;
     Models models;
     MainEngine engine;
     juce::HeapBlock<char> modMemory;
@@ -522,7 +528,7 @@ private:
 // the modulation slots.
 bool writeFullLoadMidi(const BenchSettings& settings, bool slotDriven, const std::string& file)
 {
-    MainEngineWork work(settings.recordersArmed, settings.referenceSlots);
+    MainEngineWork work(settings.recordersArmed, settings.referenceSlots, settings.slotsOff);
     work.prepare(settings.sampleRate, settings.blockSize);
     if (slotDriven)
         work.driveUnitsFromSlots();
@@ -640,10 +646,12 @@ bool allocationCounterWorks()
 void printUsage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--reference] [--midi FOLDER]\n"
+                 "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--reference] [--no-slots]\n"
+                 "       [--midi FOLDER]\n"
                  "  defaults: 60 s of audio at 48000 Hz in 64-sample blocks at 120 bpm, recorder lanes armed\n"
                  "  --reference: each modulation slot renders through its own sample-by-sample processBlock\n"
                  "  (the reference) instead of a unit's eight slots at once\n"
+                 "  --no-slots: the full load (and its MIDI) with every modulation slot off\n"
                  "  --midi: also writes the full load's MIDI (full-load.txt) and that of a variant whose\n"
                  "  units follow the modulation slots (full-load-slots.txt) into FOLDER\n",
                  program);
@@ -672,6 +680,11 @@ bool parseArguments(int argc, char** argv, BenchSettings& settings)
         if (std::strcmp(option, "--reference") == 0)
         {
             settings.referenceSlots = true;
+            continue;
+        }
+        if (std::strcmp(option, "--no-slots") == 0)
+        {
+            settings.slotsOff = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -735,7 +748,7 @@ int main(int argc, char** argv)
         std::printf("checksum: %.6f\n\n", work.checksum());
     };
 
-    MainEngineWork engineWork(settings.recordersArmed, settings.referenceSlots);
+    MainEngineWork engineWork(settings.recordersArmed, settings.referenceSlots, settings.slotsOff);
     report(engineWork);
     ModSlotWork slotWork(settings.referenceSlots);
     report(slotWork);

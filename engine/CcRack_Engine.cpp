@@ -34,7 +34,7 @@ void CcRack_Engine::restoreNewState() noexcept
     forgetSentValues();
 }
 
-void CcRack_Engine::handleParamModKnobVal(ModBlock& modBlock, float& value, MyParam<float> kval, int samplePos,
+void CcRack_Engine::handleParamModKnobVal(ModBlock& modBlock, float& value, const MyParam<float>& kval, int samplePos,
                                           int numSamples)
 {
     if (!std::isfinite(value))

@@ -40,7 +40,8 @@ public:
     void processBlock(UnitBlockContext& block);
 
     // Moves a knob value by its modulation, kept to 0..1.
-    void handleParamModKnobVal(ModBlock& modBlock, float& value, MyParam<float> kval, int samplePos, int numSamples);
+    void handleParamModKnobVal(ModBlock& modBlock, float& value, const MyParam<float>& kval, int samplePos,
+                               int numSamples);
 
     // The value a knob sent last (-1: nothing since the last forget).
     int getLastSent(int knob) const noexcept { return lastSent[(size_t) juce::jlimit(0, numKnobs - 1, knob)]; }

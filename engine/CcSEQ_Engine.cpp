@@ -32,7 +32,8 @@ int CcSEQ_Engine::targetController(int tarcc) noexcept
 void CcSEQ_Engine::prepareSeqBlockProcess(CtrCcSqData& model, const std::pair<bool, bool>& resetResync, int numSamples)
 {
     auto& unit = model.units[(size_t) unitIndex];
-    snap = unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    snapSource = &unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    takeSnapshotFields(snap, *snapSource);
 
     beginBlockSettings(blockSettingsOf(unit.pwr, snap), numSamples);
 
@@ -63,8 +64,9 @@ void CcSEQ_Engine::processBlock(UnitBlockContext& block)
     prepareSeqBlockProcess(ccData, block.clockResetResync, numSamples);
 
     bool on = false;
-    if (runSwitchedStep(modBlock, snap, block.swing, ppq, block.nearLoopEnd, block.wrapSample, numSamples, on) && on &&
-        unitOn && !block.midiMute && !resetThisBlock)
+    if (runSwitchedStep(modBlock, snap, snapSource, block.swing, ppq, block.nearLoopEnd, block.wrapSample, numSamples,
+                        on) &&
+        on && unitOn && !block.midiMute && !resetThisBlock)
         sendStep(block);
     endBlock();
 }

@@ -52,8 +52,9 @@ private:
     void sendStep(UnitBlockContext& block);
 
     CtrCcSqData& ccData;
-    // This block's copy of the snapshot the unit plays.
+    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
     CtrCcSqData::SnapData snap;
+    const CtrCcSqData::SnapData* snapSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(CcSEQ_Engine)
 };

@@ -46,6 +46,10 @@ CenterUnitHandler::CenterUnitHandler(MirabelGlobalData& global, CtrPtchSqData& p
     for (int i = 0; i < (int) rackEngines.size(); ++i)
         rackEngines[(size_t) i] = std::make_unique<CcRack_Engine>(globalData, ccRackData, scaleData, chordData, lfoData,
                                                                   *scurve, *dispShare, zu::units::ccRack, i, i + 13);
+
+    // The units run one after the other, and most share a clock division.
+    for (int id = 1; id <= numUnitIds; ++id)
+        visitEngine(id, [this](SeqEngineBase& engine) { engine.setClockRampMemo(&clockRampMemo); });
 }
 
 template <typename Fn> void CenterUnitHandler::visitEngine(int unitId, Fn&& fn)

@@ -103,6 +103,8 @@ public:
     const CenterUnitList& getUnits() const noexcept { return units; }
     const LaneTargets& getCcLaneTargets() const noexcept { return ccLaneTargets; }
     std::pair<bool, bool> getClockResetResync() const noexcept { return clockResetResync; }
+    // The phase ramp memo of the unit clocks, which other clocks of the audio thread may share.
+    SeqClock<double>::RampMemo& getClockRampMemo() noexcept { return clockRampMemo; }
 
 private:
     using BlockContext = UnitBlockContext;
@@ -141,6 +143,7 @@ private:
     template <typename Fn> void visitEngine(int unitId, Fn&& fn);
     std::array<bool, numUnitIds> slotInUse{};
     CenterUnitList lastRunOrder;
+    SeqClock<double>::RampMemo clockRampMemo;
 
     MirabelGlobalData& globalData;
     CtrPtchSqData& pitchData;

@@ -49,6 +49,8 @@ MainEngine::MainEngine(MirabelGlobalData& global, CtrPtchSqData& pitch, CtrPrmSq
         list.reserve(targetEventCapacity);
     for (auto& list : recorderLaneTargets)
         list.reserve(laneTargetCapacity);
+    // The master clock runs on the units' most common division, just before them.
+    masterClock.setRampMemo(&unitHandler.getClockRampMemo());
 }
 
 MainEngine::~MainEngine() = default;

@@ -44,7 +44,8 @@ void OctTpSEQ_Engine::prepareSeqBlockProcess(CtrOctSqData& model, const std::pai
                                              int numSamples)
 {
     auto& unit = model.units[0];
-    snap = unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    snapSource = &unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    takeSnapshotFields(snap, *snapSource);
 
     beginBlockSettings(blockSettingsOf(unit.pwr, snap), numSamples);
     humanizeFlag = false;
@@ -89,7 +90,8 @@ void OctTpSEQ_Engine::processBlock(UnitBlockContext& block)
     globalData.octTpOn = unitOn;
 
     bool on = false;
-    if (runSwitchedStep(modBlock, snap, block.swing, ppq, block.nearLoopEnd, block.wrapSample, numSamples, on))
+    if (runSwitchedStep(modBlock, snap, snapSource, block.swing, ppq, block.nearLoopEnd, block.wrapSample, numSamples,
+                        on))
     {
         if (on && unitOn && !resetThisBlock)
         {

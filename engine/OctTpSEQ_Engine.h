@@ -53,8 +53,9 @@ private:
     void clearOutput() noexcept { hasPair = false; }
 
     CtrOctSqData& octTpData;
-    // This block's copy of the snapshot the unit plays.
+    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
     CtrOctSqData::SnapData snap;
+    const CtrOctSqData::SnapData* snapSource = nullptr;
     bool hasPair = false;
     OctTpShift pair;
 

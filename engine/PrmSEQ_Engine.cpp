@@ -39,10 +39,9 @@ void PrmSEQ_Engine::prepareSeqBlockProcess(CtrPrmSqData& paramModel, const std::
 {
     auto& unit = paramModel.units[(size_t) unitIndex];
 
-    // Everything below reads this block's copy of the snapshot, so that a
-    // write from another thread in the middle of the block cannot mix two
-    // states of the unit.
-    snap = unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    // Everything below reads this block's copy of the snapshot.
+    snapSource = &unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    takeSnapshotFields(snap, *snapSource);
 
     const BlockSettings settings = blockSettingsOf(unit.pwr, snap);
     beginBlockSettings(settings, numSamples);
@@ -81,6 +80,7 @@ void PrmSEQ_Engine::processBlock(UnitBlockContext& block)
         lastOutput.clear();
     chooseStep(modBlock, snap.dir, snap.strt, snap.size, ppq, numSamples);
     publishCurrentStep();
+    takeCurrentStep(snap, snapSource);
 
     bool on = false;
     if (hasCurStep())

@@ -65,10 +65,9 @@ void PtchSEQ_Engine::prepareSeqBlockProcess(CtrPtchSqData& pitchModel, std::pair
 {
     auto& unit = pitchModel.units[(size_t) unitIndex];
 
-    // Everything below reads this block's copy of the snapshot, so that a
-    // write from another thread in the middle of the block cannot mix two
-    // states of the unit.
-    snap = unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    // Everything below reads this block's copy of the snapshot.
+    snapSource = &unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    takeSnapshotFields(snap, *snapSource);
 
     const BlockSettings settings = blockSettingsOf(unit.pwr, snap);
     beginBlockSettings(settings, numSamples);
@@ -120,6 +119,7 @@ void PtchSEQ_Engine::processBlock(UnitBlockContext& block)
             handlePrmSqToDirStrtSize(targetEvents);
         chooseStep(modBlock, snap.dir, snap.strt, snap.size, ppq, numSamples);
         publishCurrentStep();
+        takeCurrentStep(snap, snapSource);
 
         bool on = false;
         if (hasCurStep())

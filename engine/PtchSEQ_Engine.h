@@ -104,8 +104,9 @@ private:
     int noteChannel() const noexcept;
 
     CtrPtchSqData& pitchData;
-    // This block's copy of the snapshot the unit plays.
+    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
     CtrPtchSqData::SnapData snap;
+    const CtrPtchSqData::SnapData* snapSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(PtchSEQ_Engine)
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -71,6 +72,20 @@ public:
     static constexpr double minBeatBpm = 5.0;
     static constexpr double minFreeRateHz = 0.01;
 
+    // The ramp a clock wrote last, kept for the next clock that would write
+    // the same one: clocks on one division start a block at the same phase
+    // with the same increments. One memo serves clocks that run one after the
+    // other on one thread.
+    struct RampMemo
+    {
+        static constexpr size_t capacity = 1024;
+        size_t count = 0;
+        SampleType start = 0;
+        SampleType end = 0;
+        std::array<SampleType, numIncrements> increments{};
+        std::array<SampleType, capacity> ramp{};
+    };
+
     explicit SeqClock(GlobalData& globalDataToUse) noexcept : globalData(globalDataToUse) {}
 
     SeqClock(const SeqClock&) = delete;
@@ -82,6 +97,8 @@ public:
         spec = newSpec;
         sampleRate = sanitiseSampleRate(spec.sampleRate);
         invSampleRate = static_cast<SampleType>(1.0 / std::max(sampleRate, minIncSampleRate));
+        tempoKey.valid = false;
+        syncedKey.valid = false;
         updateSamplesPerBeat();
     }
 
@@ -91,13 +108,20 @@ public:
         hostSyncArmed = true;
     }
 
+    // Every block asks; the lengths are worked out again only when the tempo moved.
     void updateSamplesPerBeat() noexcept
     {
-        samplesPerBeat = 60.0 * sampleRate / std::max(readBpm(), minBeatBpm);
+        const double bpm = readBpm();
+        if (tempoKey.valid && bpm == tempoKey.bpm)
+            return;
+        samplesPerBeat = 60.0 * sampleRate / std::max(bpm, minBeatBpm);
         len128Samples = zu::toIntSaturating(samplesPerBeat * 0.03125);
+        tempoKey = {true, bpm};
     }
 
     void bpmChanged() noexcept { bpmChangedFlag = true; }
+    // The memo to share with other clocks (null: none); it must outlive its use.
+    void setRampMemo(RampMemo* memo) noexcept { rampMemo = memo; }
     void setSyncToHostFlag(bool shouldSync) noexcept { hostSyncArmed = shouldSync; }
 
     // Places the phase where it would be had the clock run at its current
@@ -110,10 +134,20 @@ public:
             curPhase = toPhase(position);
     }
 
-    // Tempo-synced increment; also sets the step length.
+    // Tempo-synced increment; also sets the step length. Both are worked out
+    // again only when the tempo, the division or the clock type moved.
     void calcPhseIncFactor(SampleType& inc, int divIndex, int clockType) noexcept
     {
-        const double bpm = std::max(readBpm(), minIncBpm);
+        const double rawBpm = readBpm();
+        const double invBpm = seqclock_detail::readNumber(globalData.invBpm);
+        if (syncedKey.valid && rawBpm == syncedKey.bpm && invBpm == syncedKey.invBpm &&
+            divIndex == syncedKey.divIndex && clockType == syncedKey.clockType)
+        {
+            inc = toSampleType(syncedKey.exact);
+            return;
+        }
+
+        const double bpm = std::max(rawBpm, minIncBpm);
         const auto division = static_cast<double>(divisions[static_cast<size_t>(juce::jlimit(0, 13, divIndex))]);
         const double factor = clockType == clockTypeTriplet  ? 1.5
                               : clockType == clockTypeDotted ? static_cast<double>(dottedIncFactor)
@@ -121,7 +155,8 @@ public:
         const double exact = static_cast<double>(invSampleRate) / (240.0 / bpm * division) * factor;
         setIncrements(exact);
         inc = toSampleType(exact);
-        calcBaseGateLeng(divIndex, clockType, seqclock_detail::readNumber(globalData.invBpm));
+        calcBaseGateLeng(divIndex, clockType, invBpm);
+        syncedKey = {true, rawBpm, invBpm, divIndex, clockType, exact};
     }
 
     // Free-running increment: sixteen steps per cycle, one step per 1 / rateHz seconds.
@@ -132,6 +167,7 @@ public:
         setIncrements(exact);
         inc = toSampleType(exact);
         stepLenSamples = sampleRate / rate;
+        syncedKey.valid = false;
     }
 
     // Step length in samples, the base gate length of the unit engines. A
@@ -140,6 +176,7 @@ public:
     {
         static constexpr double stepSecondsPerInvBpm[numDivisions] = {
             30720.0, 15360.0, 7680.0, 3840.0, 1920.0, 960.0, 480.0, 240.0, 120.0, 60.0, 30.0, 15.0, 7.5, 3.75};
+        syncedKey.valid = false;
         if (divIndex < 0 || divIndex >= numDivisions)
         {
             stepLenSamples = 0.0;
@@ -187,7 +224,7 @@ public:
 
         const auto numSamples = out.getNumSamples();
         SampleType* const dest = out.getNumChannels() > 0 ? out.getChannelPointer(0) : nullptr;
-        advance(dest, numSamples);
+        advanceOrReuse(dest, numSamples);
         curPhase = wrapPhase(curPhase);
     }
 
@@ -238,6 +275,26 @@ private:
         2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 1, SampleType(0.5), SampleType(0.25)};
     GlobalData& globalData;
     double sampleRate = minIncSampleRate; // the spec's rate after the floor and ceiling
+    RampMemo* rampMemo = nullptr;
+
+    // What the derived values were last worked out from (a tempo that is not
+    // a number never equals itself, so it is worked out every time).
+    struct TempoKey
+    {
+        bool valid = false;
+        double bpm = 0.0;
+    };
+    TempoKey tempoKey;
+    struct SyncedKey
+    {
+        bool valid = false;
+        double bpm = 0.0;
+        double invBpm = 0.0;
+        int divIndex = 0;
+        int clockType = 0;
+        double exact = 0.0;
+    };
+    SyncedKey syncedKey;
 
     static constexpr SampleType dottedIncFactor = static_cast<SampleType>(0.666667);
 
@@ -280,6 +337,36 @@ private:
     {
         for (size_t k = 0; k < phaseInc.size(); ++k)
             phaseInc[k] = static_cast<SampleType>(zu::toFloatSaturating(static_cast<double>(k + 1) * exact));
+    }
+
+    template <typename T> static bool sameBits(const T& a, const T& b) noexcept
+    {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
+    // advance, or the memo's ramp when it was written from the same phase
+    // with the same increments and length: the ramp depends on nothing else.
+    void advanceOrReuse(SampleType* dest, size_t numSamples) noexcept
+    {
+        RampMemo* memo = rampMemo;
+        if (memo == nullptr || dest == nullptr || numSamples == 0 || numSamples > RampMemo::capacity)
+        {
+            advance(dest, numSamples);
+            return;
+        }
+        const SampleType start = curPhase;
+        if (memo->count == numSamples && sameBits(memo->start, start) && sameBits(memo->increments, phaseInc))
+        {
+            std::copy_n(memo->ramp.begin(), numSamples, dest);
+            curPhase = memo->end;
+            return;
+        }
+        advance(dest, numSamples);
+        std::copy_n(dest, numSamples, memo->ramp.begin());
+        memo->count = numSamples;
+        memo->start = start;
+        memo->end = curPhase;
+        memo->increments = phaseInc;
     }
 
     // Writes numIncrements samples per iteration from one starting phase, then

@@ -416,7 +416,7 @@ void SeqEngineBase::handleParamModDirStrtSize(ModBlock& modBlock, MyParam<int> d
     }
 }
 
-void SeqEngineBase::handleParamModClock(ModBlock& modBlock, MyParam<int> sclk, int samplePos, int numSamples)
+void SeqEngineBase::handleParamModClock(ModBlock& modBlock, const MyParam<int>& sclk, int samplePos, int numSamples)
 {
     if (!sclk.modActive)
         return;
@@ -456,7 +456,7 @@ void SeqEngineBase::handleParamModStepOnOffProb(ModBlock& modBlock, bool& on, My
         on = random.nextFloat() < prob;
 }
 
-void SeqEngineBase::handleParamModSwing(ModBlock& modBlock, MyParam<float> swing, int samplePos, int numSamples)
+void SeqEngineBase::handleParamModSwing(ModBlock& modBlock, const MyParam<float>& swing, int samplePos, int numSamples)
 {
     if (!swing.modActive)
         return;

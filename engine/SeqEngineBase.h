@@ -158,7 +158,7 @@ public:
                                              MyParam<int> oct, float& velocity, MyParam<float> vel, float& gate,
                                              MyParam<float> gateParam, float& probability, MyParam<float> prob,
                                              bool& slur, MyParam<int> slr, int step, int stepSamplePos, int numSamples);
-    virtual void handleParamModClock(ModBlock& modBlock, MyParam<int> sclk, int stepSamplePos, int numSamples);
+    virtual void handleParamModClock(ModBlock& modBlock, const MyParam<int>& sclk, int stepSamplePos, int numSamples);
     virtual void handleParamModStepOnOff(ModBlock& modBlock, bool& on, MyParam<int> spwr, int step, int stepSamplePos,
                                          int numSamples);
     virtual void handleParamModStepOnOffProb(ModBlock& modBlock, bool& on, MyParam<int> spwr, float& prob,
@@ -167,7 +167,8 @@ public:
     // square of the amount) and the step's relative pitch (-12..12).
     virtual void handleParamModRelBaseNote(ModBlock& modBlock, int& baseNote, MyParam<int> relbn, int& relPitch,
                                            MyParam<int> relpch, int step, int stepSamplePos, int numSamples);
-    virtual void handleParamModSwing(ModBlock& modBlock, MyParam<float> swing, int stepSamplePos, int numSamples);
+    virtual void handleParamModSwing(ModBlock& modBlock, const MyParam<float>& swing, int stepSamplePos,
+                                     int numSamples);
     // A probability below 1 draws whether the step plays; 1 or more leaves it.
     void stepProbProcess(const float& prob, bool& on);
 
@@ -244,6 +245,8 @@ public:
                           int numSamples);
     // The slots re-align at their next block.
     void resyncModEngine() noexcept;
+    // The memo of phase ramps the unit clock shares with the other units' clocks.
+    void setClockRampMemo(SeqClock<double>::RampMemo* memo) noexcept { clock.setRampMemo(memo); }
 
     // Takes this block's global swing value and whether unit n (type x 4 +
     // index, 0..12) is a swing target.
@@ -338,9 +341,10 @@ protected:
     // The frame from the clock to the restart rule for a unit whose steps
     // carry "spwr" and "prob": true when a step began in this block; on tells
     // whether it plays.
+    // snap is the block's copy of source (see takeSnapshotFields).
     template <typename Snap>
-    bool runSwitchedStep(ModBlock& modBlock, const Snap& snap, SwingHandler& swing, double ppq, bool nearLoopEnd,
-                         int wrapSample, int numSamples, bool& on)
+    bool runSwitchedStep(ModBlock& modBlock, Snap& snap, const Snap* source, SwingHandler& swing, double ppq,
+                         bool nearLoopEnd, int wrapSample, int numSamples, bool& on)
     {
         on = false;
         if (!runClockAndTrigger(modBlock, snap.sclk, swing, ppq, nearLoopEnd, wrapSample, numSamples))
@@ -348,6 +352,7 @@ protected:
         beginStep(modBlock, snap.dir, snap.strt, snap.size, ppq, numSamples);
         chooseStep(modBlock, snap.dir, snap.strt, snap.size, ppq, numSamples);
         publishCurrentStep();
+        takeCurrentStep(snap, source);
         if (hasCurStep())
         {
             const auto& step = snap.steps[(size_t) curStep];
@@ -357,6 +362,21 @@ protected:
         }
         checkRestartLength();
         return true;
+    }
+
+    // A block reads its unit's snapshot through a copy, so that a write from
+    // another thread in the middle of the block cannot mix two states of the
+    // unit. Every value but the steps is copied when the block starts; of the
+    // steps a block reads only the one it plays, copied (from the same model
+    // snapshot) once the step order has chosen it.
+    template <typename Snap> static void takeSnapshotFields(Snap& copy, const Snap& source) noexcept
+    {
+        static_cast<typename Snap::SnapFields&>(copy) = source;
+    }
+    template <typename Snap> void takeCurrentStep(Snap& copy, const Snap* source) const noexcept
+    {
+        if (source != nullptr && hasCurStep())
+            copy.steps[(size_t) curStep] = source->steps[(size_t) curStep];
     }
 
     // The snapshot to play: the chainer's request, else the pending snapshot,

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SwingHandler.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 SwingHandler::SwingHandler()
 {
@@ -32,5 +34,27 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
 {
     swinger.setSwingDepth(getDepth(amount), depthRange);
     swinger.updateSwingTable();
+
+    const int count = phaseBlock.getNumChannels() > 0 ? juce::jmin(n, (int) phaseBlock.getNumSamples()) : 0;
+    if (count < 1 || count > maxReusedSamples)
+    {
+        lastCount = -1;
+        swinger.processBlock(phaseBlock, n);
+        return;
+    }
+
+    double* phases = phaseBlock.getChannelPointer(0);
+    const auto bytes = sizeof(double) * (size_t) count;
+    const int tableBuild = swinger.getNumTableBuilds();
+    if (count == lastCount && tableBuild == lastTableBuild && std::memcmp(phases, lastInput.data(), bytes) == 0)
+    {
+        std::copy_n(lastOutput.data(), count, phases);
+        return;
+    }
+
+    std::copy_n(phases, count, lastInput.data());
     swinger.processBlock(phaseBlock, n);
+    std::copy_n(phases, count, lastOutput.data());
+    lastCount = count;
+    lastTableBuild = tableBuild;
 }

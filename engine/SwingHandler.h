@@ -10,6 +10,8 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
+
 class SwingHandler
 {
 public:
@@ -29,6 +31,9 @@ public:
     // that already carries the unit's modulation.
     void processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n) noexcept;
 
+    // The longest block whose warp is kept for the next unit.
+    static constexpr int maxReusedSamples = 1024;
+
     // The time warp of the unit phases.
     zu::zudsp::ZuSwinger<double> swinger;
     // (sign(a) a^2 + 1) / 2 over [-1, 1], read with linear interpolation.
@@ -37,5 +42,13 @@ public:
     const juce::Range<double> depthRange{0.51, 1.49};
 
 private:
+    // Units on the same clock hand in the same phases one after the other:
+    // the last warp is kept with its input and the table it was read from,
+    // and the next unit with the same input and table takes it as it is.
+    std::array<double, maxReusedSamples> lastInput{};
+    std::array<double, maxReusedSamples> lastOutput{};
+    int lastCount = -1;
+    int lastTableBuild = -1;
+
     JUCE_DECLARE_NON_COPYABLE(SwingHandler)
 };

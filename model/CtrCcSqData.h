@@ -22,11 +22,17 @@ public:
         MyParam<int> spwr{1};
     };
 
-    struct SnapData : SeqClockFields
+    // Every value of a snapshot but its steps: an engine copies these each
+    // block and a step only once it plays it.
+    struct SnapFields : SeqClockFields
     {
         ZuAtomic<int32_t> tarcc{0};
         ZuAtomic<float> omin{0.0f};
         ZuAtomic<float> omax{127.0f};
+    };
+
+    struct SnapData : SnapFields
+    {
         std::array<StepData, numSteps> steps;
     };
 

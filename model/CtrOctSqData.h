@@ -21,7 +21,13 @@ public:
         MyParam<int> spwr{1};
     };
 
-    struct SnapData : SeqClockFields
+    // Every value of a snapshot but its steps: an engine copies these each
+    // block and a step only once it plays it.
+    struct SnapFields : SeqClockFields
+    {
+    };
+
+    struct SnapData : SnapFields
     {
         std::array<StepData, numSteps> steps;
     };

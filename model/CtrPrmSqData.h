@@ -25,9 +25,15 @@ public:
         MyParam<int> spwr{1};
     };
 
-    struct SnapData : SeqClockFields
+    // Every value of a snapshot but its steps: an engine copies these each
+    // block and a step only once it plays it.
+    struct SnapFields : SeqClockFields
     {
         std::array<ZuAtomic<bool>, 4> tar{{true, false, false, false}};
+    };
+
+    struct SnapData : SnapFields
+    {
         std::array<StepData, numSteps> steps;
     };
 

@@ -28,12 +28,18 @@ public:
         MyParam<int> spwr{1};
     };
 
-    struct SnapData : SeqClockFields
+    // Every value of a snapshot but its steps: an engine copies these each
+    // block and a step only once it plays it.
+    struct SnapFields : SeqClockFields
     {
         ZuAtomic<bool> relmode{false};
         MyParam<int> relbn{relBaseNoteDefault};
         MyParam<int> goct{0};
         MyParam<int> tp{0};
+    };
+
+    struct SnapData : SnapFields
+    {
         std::array<StepData, numSteps> steps;
     };
 

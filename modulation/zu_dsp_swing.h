@@ -65,16 +65,7 @@ public:
         const int size = data.size();
         if (size < 2)
             return data.getFirst();
-        if (!(x > T(0)))
-            x = T(0);
-        else if (x > T(1))
-            x = T(1);
-        const T scaled = x * scale;
-        const int i = juce::jlimit(0, size - 2, (int) scaled);
-        if (!interp)
-            return data.getUnchecked(i);
-        const T a = data.getUnchecked(i);
-        return a + (scaled - T(i)) * (data.getUnchecked(i + 1) - a);
+        return read(data.begin(), size - 2, scale, interp, x);
     }
 
     T get(T x) const noexcept { return getUnchecked(x); }
@@ -87,8 +78,20 @@ public:
             return;
         T* samples = block.getChannelPointer(0);
         const int count = juce::jmin(n, (int) block.getNumSamples());
+        const int size = data.size();
+        if (size < 2)
+        {
+            for (int i = 0; i < count; ++i)
+                samples[i] = data.getFirst();
+            return;
+        }
+        // The table, its scale and the mode held in locals: the samples
+        // written could otherwise alias them and force reloads every sample.
+        const T* const values = data.begin();
+        const T inputScale = scale;
+        const bool interpolate = interp;
         for (int i = 0; i < count; ++i)
-            samples[i] = getUnchecked(samples[i]);
+            samples[i] = read(values, size - 2, inputScale, interpolate, samples[i]);
     }
 
     int getNumPoints() const noexcept { return data.size() - 1; }
@@ -99,6 +102,21 @@ public:
     bool getIterpState() const noexcept { return interp; }
 
 private:
+    // The value at x of a table whose last interpolation start is lastStart.
+    static T read(const T* values, int lastStart, T inputScale, bool interpolate, T x) noexcept
+    {
+        if (!(x > T(0)))
+            x = T(0);
+        else if (x > T(1))
+            x = T(1);
+        const T scaled = x * inputScale;
+        const int i = juce::jlimit(0, lastStart, (int) scaled);
+        if (!interpolate)
+            return values[i];
+        const T a = values[i];
+        return a + (scaled - T(i)) * (values[i + 1] - a);
+    }
+
     bool interp = true;
     juce::Array<T> data;
     T scale = T(0);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -441,6 +443,118 @@ TEST(SeqClock, NegativePositionAndFreeRunningSkipHostSync)
     block = runBlock(clock, 64, 2.0, -1, 11, 0, 4.0, false);
     EXPECT_TRUE(clock.isHostSyncArmed());
     EXPECT_NEAR(block.phases[0], 0.4 + clock.getPhIncFactor(), 1e-15);
+}
+
+TEST(SeqClock, ClocksSharingARampMemoWriteWhatTheyWriteAlone)
+{
+    // Three clocks share a memo, three twins run alone; each block goes to a
+    // clock and its twin alike and must give the same ramp and end phase.
+    TestTempo tempo;
+    Clock::RampMemo memo;
+    std::vector<std::unique_ptr<Clock>> shared, alone;
+    for (int k = 0; k < 3; ++k)
+    {
+        shared.push_back(std::make_unique<Clock>(tempo));
+        alone.push_back(std::make_unique<Clock>(tempo));
+        shared.back()->setRampMemo(&memo);
+        shared.back()->prepare(specAt(48000.0));
+        alone.back()->prepare(specAt(48000.0));
+    }
+    struct Call
+    {
+        int clock;
+        size_t length;
+        double ppq;
+        int division;
+        bool synced;
+    };
+    const size_t longBlock = Clock::RampMemo::capacity + 3;
+    const Call calls[] = {
+        {0, 64, 1.0, 11, true},        {1, 64, 1.0, 11, true},   // the same ramp
+        {2, 64, 1.0, 9, true},         {0, 64, 1.0, 11, true},   // another division, then the first again
+        {1, 48, 1.0, 11, true},        {2, 64, 1.03, 11, false}, // shorter, free-running
+        {0, 64, 3.99, 13, true},       {1, 64, 3.99, 13, true},  // wrapping inside the block
+        {2, longBlock, 5.0, 11, true}, {0, longBlock, 5.0, 11, true}};
+    for (const auto& c : calls)
+    {
+        const auto a = runBlock(*shared[(size_t) c.clock], c.length, c.ppq, -1, c.division, 0, 3.0, c.synced);
+        const auto b = runBlock(*alone[(size_t) c.clock], c.length, c.ppq, -1, c.division, 0, 3.0, c.synced);
+        EXPECT_EQ(a.phases, b.phases) << c.clock << " " << c.length << " " << c.ppq;
+        EXPECT_EQ(shared[(size_t) c.clock]->getCurPhasePos(), alone[(size_t) c.clock]->getCurPhasePos());
+    }
+}
+
+TEST(SeqClock, IncrementStepLengthAndBeatFollowTheLatestInputsWhateverCameBefore)
+{
+    // One clock takes every call in turn; after each, a new clock that takes
+    // only that call must agree with it.
+    enum Kind
+    {
+        synced,
+        freeRunning,
+        gateOnly,
+        prepared
+    };
+    struct Call
+    {
+        Kind kind;
+        double bpm;
+        int division;
+        int type;
+        double value; // the free rate in Hz, or the new sample rate
+    };
+    const Call calls[] = {{synced, 120.0, 11, 0, 0.0},     {synced, 120.0, 11, 0, 0.0},     {synced, 120.0, 9, 0, 0.0},
+                          {synced, 120.0, 9, 1, 0.0},      {freeRunning, 120.0, 9, 1, 3.0}, {synced, 120.0, 9, 1, 0.0},
+                          {gateOnly, 120.0, 5, 2, 0.0},    {synced, 120.0, 9, 1, 0.0},      {synced, 97.0, 9, 1, 0.0},
+                          {prepared, 97.0, 9, 1, 44100.0}, {synced, 97.0, 9, 1, 0.0},       {synced, nanD, 9, 1, 0.0},
+                          {synced, 97.0, 9, 1, 0.0}};
+    TestTempo tempo;
+    Clock clock(tempo);
+    clock.prepare(specAt(48000.0));
+    double rate = 48000.0;
+    for (const auto& c : calls)
+    {
+        tempo.set(c.bpm);
+        TestTempo freshTempo;
+        freshTempo.set(c.bpm);
+        Clock fresh(freshTempo);
+        if (c.kind == prepared)
+            rate = c.value;
+        fresh.prepare(specAt(rate));
+        double inc = 0.0;
+        double freshInc = 0.0;
+        switch (c.kind)
+        {
+        case synced:
+            clock.calcPhseIncFactor(inc, c.division, c.type);
+            fresh.calcPhseIncFactor(freshInc, c.division, c.type);
+            EXPECT_EQ(inc, freshInc);
+            break;
+        case freeRunning:
+            clock.calcPhseIncFactor2(inc, c.value);
+            fresh.calcPhseIncFactor2(freshInc, c.value);
+            break;
+        case gateOnly:
+            clock.calcBaseGateLeng(c.division, c.type, tempo.invBpm);
+            fresh.calcBaseGateLeng(c.division, c.type, freshTempo.invBpm);
+            break;
+        case prepared:
+            clock.prepare(specAt(rate));
+            break;
+        }
+        clock.updateSamplesPerBeat();
+        const auto label = std::to_string(c.kind) + " " + std::to_string(c.bpm) + " " + std::to_string(c.division);
+        if (c.kind != gateOnly && c.kind != prepared)
+        {
+            EXPECT_EQ(clock.getPhIncFactor(), fresh.getPhIncFactor()) << label;
+        }
+        if (c.kind != prepared)
+        {
+            EXPECT_EQ(clock.getStepLenSamples(), fresh.getStepLenSamples()) << label;
+        }
+        EXPECT_EQ(clock.getSamplesPerBeat(), fresh.getSamplesPerBeat()) << label;
+        EXPECT_EQ(clock.get128NoteLengSamp(), fresh.get128NoteLengSamp()) << label;
+    }
 }
 
 TEST(SeqClock, SyncToHostUsesTheCurrentIncrement)

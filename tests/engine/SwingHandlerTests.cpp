@@ -65,6 +65,49 @@ TEST(SwingHandler, WarpsABlockInPlace)
     EXPECT_EQ(phases[5], 0.99);          // beyond the n samples asked for
 }
 
+TEST(SwingHandler, AWarpKeptForTheNextUnitIsTakenOnlyForTheSameInputAndAmount)
+{
+    // Each call is compared with a handler that warps the block afresh.
+    SwingHandler swing;
+    const auto ramp = [](double start, int n)
+    {
+        std::vector<double> phases((size_t) n);
+        for (int i = 0; i < n; ++i)
+            phases[(size_t) i] = std::fmod(start + 0.0013 * i, 1.0);
+        return phases;
+    };
+    const auto warped = [](SwingHandler& handler, std::vector<double> phases, double amount, int n)
+    {
+        double* channels[] = {phases.data()};
+        handler.processBlock(juce::dsp::AudioBlock<double>(channels, 1, phases.size()), amount, n);
+        return phases;
+    };
+    struct Call
+    {
+        double start;
+        int length;
+        int n;
+        double amount;
+    };
+    const Call calls[] = {{0.1, 64, 64, 0.4},
+                          {0.1, 64, 64, 0.4}, // the same input: the kept warp
+                          {0.1, 64, 64, -0.7},
+                          {0.1, 64, 64, 0.4}, // the same input, another table
+                          {0.1, 64, 48, 0.4},
+                          {0.1, 64, 64, 0.4}, // fewer samples asked for
+                          {0.2, 64, 64, 0.4},
+                          {0.1, 64, 64, 0.4}, // other phases
+                          {0.3, SwingHandler::maxReusedSamples + 8, SwingHandler::maxReusedSamples + 8, 0.4},
+                          {0.3, SwingHandler::maxReusedSamples + 8, SwingHandler::maxReusedSamples + 8, 0.4}};
+    for (const auto& c : calls)
+    {
+        SwingHandler fresh;
+        const auto input = ramp(c.start, c.length);
+        EXPECT_EQ(warped(swing, input, c.amount, c.n), warped(fresh, input, c.amount, c.n))
+            << c.start << " " << c.n << " " << c.amount;
+    }
+}
+
 namespace
 {
 // A unit engine of one kind and index, and the swing targets that are on.

@@ -107,6 +107,22 @@ TEST(SwingWarp, LookupTableFromAnArrayTakesTheFirstValueAsGuard)
     EXPECT_EQ(samples, (std::vector<float>{1.0f, 3.0f, 4.0f, -1.0f}));
 }
 
+TEST(SwingWarp, LookupTableBlockReadsEverySampleAsASingleRead)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> inputs{0.0, 0.1, 1.0 / 3.0, 0.5, 0.77, 0.9999, 1.0, -0.0, -0.3, 1.7, nan};
+    for (const bool interpolate : {true, false})
+    {
+        auto t = fourPoints();
+        t.setInterp(interpolate);
+        auto samples = inputs;
+        double* channels[] = {samples.data()};
+        t.processBlock(juce::dsp::AudioBlock<double>(channels, 1, samples.size()), (int) samples.size());
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(samples[i], t.getUnchecked(inputs[i])) << inputs[i] << " " << interpolate;
+    }
+}
+
 TEST(SwingWarp, WarpMovesTheMiddleOfEachPairOnly)
 {
     struct Case
