@@ -639,18 +639,31 @@ void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoDat
         auto& rec = snap[(size_t) j];
         const auto& plan = plans[(size_t) j];
         float* row = valueRows[j] + offset;
+        const int sub = offset == 0 ? 0 : 1;
+        rowFilled[(size_t) sub][(size_t) j] = false;
         if (s.mode == LfoSahEngine2::sampleHoldMode)
         {
             // The level and the slide follow in finishWhole; the display's
             // random value is taken now, in the order the draws take theirs.
-            Knobs unscaled = plan.knobs;
-            unscaled.klv = 1.0f;
-            e.sampleHoldValues(row, rec, unscaled, length);
+            // A held value with no draw is one number for the sub-block.
+            const float ph = e.phasor.getCurPhasePos();
+            if (!(ph < e.lastSahPhase && e.drawHoldoff <= 0) && rec.bsahm == 0)
+            {
+                if (e.phasor.getPhaseOffset() > 0.0f)
+                    e.phasor.setPhaseOffset(0.0f);
+                e.lastSahPhase = ph;
+                heldValues[(size_t) sub][(size_t) j] = s.bipolar ? e.sahValue + -0.5f : e.sahValue;
+            }
+            else
+            {
+                Knobs unscaled = plan.knobs;
+                unscaled.klv = 1.0f;
+                e.sampleHoldValues(row, rec, unscaled, length);
+                rowFilled[(size_t) sub][(size_t) j] = true;
+            }
             heldJitter[(size_t) j] = e.random.nextFloat();
             continue;
         }
-        const int sub = offset == 0 ? 0 : 1;
-        rowFilled[(size_t) sub][(size_t) j] = false;
         // The LFO mode's waveforms are rendered when the block is finished.
         if (s.mode == LfoSahEngine2::lfoMode)
             continue;
@@ -779,15 +792,29 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
     pass.row = valueRows[j];
     if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
+        // Each sub-block's values times its level, then the slide; the held
+        // values need no clipping.
         float* row = valueRows[j];
-        if (levelBefore != 1.0f)
-            juce::FloatVectorOperations::multiply(row, levelBefore, secondStart);
-        if (twoSubBlocks && level != 1.0f)
-            juce::FloatVectorOperations::multiply(row + secondStart, level, n - secondStart);
+        const auto scaled = [&](float* to, int sub, float by)
+        {
+            const int from = sub == 0 ? 0 : secondStart;
+            const int count = (sub == 0 ? secondStart : n) - from;
+            if (!rowFilled[(size_t) sub][(size_t) j])
+                std::fill(to + from, to + from + count,
+                          by != 1.0f ? heldValues[(size_t) sub][(size_t) j] * by
+                                     : heldValues[(size_t) sub][(size_t) j]);
+            else if (by != 1.0f)
+                juce::FloatVectorOperations::multiply(to + from, row + from, by, count);
+            else if (to != row)
+                std::copy(row + from, row + from + count, to + from);
+        };
+        float* const target = plan.slides ? row : out;
+        scaled(target, 0, levelBefore);
+        if (twoSubBlocks)
+            scaled(target, 1, level);
         runSlides(j, j + 1, engines, true);
-        pass.low = -infinity;
-        pass.high = infinity;
-        simd::renderSlot(pass);
+        if (plan.slides)
+            std::copy(row, row + n, out);
         rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
         rec.dispValue = e.phasor.getCurPhasePos();
         return;

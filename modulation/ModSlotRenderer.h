@@ -187,4 +187,7 @@ private:
     // which waveform the probability mode played.
     std::array<std::array<bool, numSlots>, 2> rowFilled{};
     std::array<std::array<int, numSlots>, 2> played{};
+    // Per sub-block and slot: the held value of a sample-and-hold slot that
+    // neither drew nor glided there (its row is not filled then).
+    std::array<std::array<float, numSlots>, 2> heldValues{};
 };
