@@ -27,9 +27,10 @@ ModSlotRenderer::ModSlotRenderer()
 //==============================================================================
 // Knobs and rate
 
+// Called for every knob of every slot each block: inlined, without the call.
 template <typename T>
-void ModSlotRenderer::readKnob(int j, KnobIndex index, const ZuDataModelBase::MyParam<T>& param, float fallback,
-                               int blockChannels) noexcept
+forcedinline void ModSlotRenderer::readKnob(int j, KnobIndex index, const ZuDataModelBase::MyParam<T>& param,
+                                            float fallback, int blockChannels) noexcept
 {
     auto& knob = settings[(size_t) j].knobs[(size_t) index];
     knob.value = finiteOr((float) param.value, fallback);
@@ -58,7 +59,7 @@ void ModSlotRenderer::readKnob(int j, KnobIndex index, const ZuDataModelBase::My
     }
 }
 
-float ModSlotRenderer::modulation(const KnobSpec& knob) const noexcept
+forcedinline float ModSlotRenderer::modulation(const KnobSpec& knob) const noexcept
 {
     float m = 0.0f;
     for (size_t k = 0; k < 2; ++k)
@@ -72,7 +73,7 @@ float ModSlotRenderer::modulation(const KnobSpec& knob) const noexcept
     return juce::jlimit(-knobModLimit, knobModLimit, m);
 }
 
-float ModSlotRenderer::knobValue(const KnobSpec& knob) const noexcept
+forcedinline float ModSlotRenderer::knobValue(const KnobSpec& knob) const noexcept
 {
     if (!knob.active)
         return knob.value;
