@@ -80,13 +80,13 @@ forcedinline float ModSlotRenderer::knobValue(const KnobSpec& knob) const noexce
     return juce::jlimit(knobFloor, knobCeiling, knob.value + modulation(knob));
 }
 
-float ModSlotRenderer::knobValue(int j, KnobIndex index, float fixed) const noexcept
+forcedinline float ModSlotRenderer::knobValue(int j, KnobIndex index, float fixed) const noexcept
 {
     const auto& knob = settings[(size_t) j].knobs[(size_t) index];
     return knob.readsSlots ? knobValue(knob) : fixed;
 }
 
-float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
+forcedinline float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
 {
     const auto& s = settings[(size_t) j];
     const auto& knob = s.knobs[rateKnob];
@@ -122,8 +122,8 @@ float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
     return cache.syncedRate;
 }
 
-void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
-                                   int blockChannels) noexcept
+forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
+                                                int blockChannels) noexcept
 {
     auto& s = settings[(size_t) j];
     const int engn = rec.engn;
@@ -316,7 +316,7 @@ void ModSlotRenderer::runChains(int from, int to, Engines& engines) noexcept
             engines[(size_t) j]->phasor.setPos(chains.base[(size_t) plans[(size_t) j].lane]);
 }
 
-void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
+forcedinline void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
 {
     const auto& s = settings[(size_t) j];
     const auto& plan = plans[(size_t) j];
@@ -327,7 +327,7 @@ void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
         pass.shift = 2.0f * plan.knobs.kos - 1.0f;
 }
 
-void ModSlotRenderer::setPhases(simd::SlotPass& pass, int lane) const noexcept
+forcedinline void ModSlotRenderer::setPhases(simd::SlotPass& pass, int lane) const noexcept
 {
     pass.chains = &chains;
     pass.lane = lane;
@@ -700,7 +700,7 @@ void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoDat
     }
 }
 
-float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept
+forcedinline float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept
 {
     // As the passes compute it: the group's base plus four increments, then
     // the offset, each fraction taken by truncation.
@@ -756,7 +756,7 @@ bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
     return false;
 }
 
-void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) const noexcept
+forcedinline void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) const noexcept
 {
     const int lane = plans[(size_t) j].lane;
     pass.chains = &chains;
