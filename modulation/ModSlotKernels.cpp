@@ -44,10 +44,12 @@ struct Tables
     alignas(16) std::array<TablePoint, satPoints> saturation{};
 };
 
+// Built when the library loads: the passes read them without a guard.
+const Tables builtTables;
+
 const Tables& tables()
 {
-    static const Tables built;
-    return built;
+    return builtTables;
 }
 
 inline __m128 splat(float v) noexcept
@@ -125,15 +127,17 @@ struct Narrow
     }
 };
 
-// Whether the processor has 256-bit registers (AVX2): asked once.
+// Whether the processor has 256-bit registers (AVX2): asked once, when the
+// library loads.
+const bool wideRegisters = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
 bool hasWideRegisters() noexcept
 {
-    static const bool wide = []
-    {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return wide;
+    return wideRegisters;
 }
 
 std::atomic<bool> wideAllowed{true};

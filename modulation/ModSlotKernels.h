@@ -13,8 +13,7 @@
 // sample-by-sample form, so they give the same values. Rows are 16-byte aligned and padded to a whole
 // number of vector registers; padding samples are computed and ignored.
 //
-// Audio thread, no allocation; the tables are built by the first call of
-// warmUp(), which the slot hosts make on construction.
+// Audio thread, no allocation; the tables are built when the library loads.
 
 #include <array>
 
@@ -32,7 +31,8 @@ constexpr int maxGroups = maxBlockSamples / lanes;
 // A row: one slot's samples of a block rendered in one pass, padded.
 constexpr int rowLength = maxBlockSamples + lanes;
 
-// Builds the tables and asks the processor for its registers (once per process).
+// Touches the tables and the processor's register check (both made when the
+// library loads), so that a slot host's first block finds them in place.
 void warmUp();
 
 // A slot's pass uses 256-bit registers where the processor has them (the
