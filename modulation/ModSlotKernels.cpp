@@ -116,6 +116,11 @@ struct Narrow
     {
         if (v >= wholeGroups)
             return _mm_load_ps(c.tail[lane]);
+        return wholePhases(c, lane, firstGroup, v, steps, offset);
+    }
+
+    static F wholePhases(const PhaseChains& c, int lane, int firstGroup, int v, F steps, F offset) noexcept
+    {
         const __m128 w = fraction(_mm_add_ps(_mm_set1_ps(c.groupBase[firstGroup + v][lane]), steps));
         return fraction(_mm_add_ps(w, offset));
     }

@@ -84,6 +84,16 @@ struct Wide
         return ph;
     }
 
+    // Groups 2v and 2v + 1 both whole.
+    static F wholePhases(const PhaseChains& c, int lane, int firstGroup, int v, F steps, F offset) noexcept
+    {
+        const int low = firstGroup + 2 * v;
+        const __m256 base = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(c.groupBase[low][lane])),
+                                                 _mm_set1_ps(c.groupBase[low + 1][lane]), 1);
+        const __m256 w = fraction(_mm256_add_ps(base, steps));
+        return fraction(_mm256_add_ps(w, offset));
+    }
+
     static F indexAbove(int firstIndex, int limit) noexcept
     {
         const __m256i index =

@@ -13,7 +13,8 @@
 //   steps(inc): inc * 1, 2, 3, 4 in every group of four lanes;
 //   phases(chains, lane, firstGroup, v, wholeGroups, steps, offset): the
 //   phases of the samples of register v, as the phasor computes them group
-//   by group;
+//   by group; wholePhases(chains, lane, firstGroup, v, steps, offset) the
+//   same for a register whose groups are all whole;
 //   indexAbove(first, limit): lanes whose sample first + k is above limit.
 // Every operation is the same IEEE float operation at either width, so both
 // give the same values.
@@ -24,6 +25,7 @@
 #include "ModSlotKernels.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zu::lfo::simd
 {
@@ -254,14 +256,19 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
 
     const F bias = V::set1(pass.bias), level = V::set1(pass.level), level2 = V::set1(pass.level2),
             low = V::set1(pass.low), high = V::set1(pass.high), shift = V::set1(pass.shift);
-    for (int v = 0; v < vectors; ++v)
+    // One register: at the edge (the last whole group or the samples after
+    // it, a last register the output ends in) with the checks that needs.
+    const auto one = [&](int v, auto edge)
     {
+        constexpr bool atEdge = decltype(edge)::value;
         F y;
         if constexpr (W == SlotPass::fromRow)
             y = V::loadu(row + v * width);
         else
         {
-            const F ph = phasesOf(v);
+            const F st = v * width >= split ? steps2 : steps;
+            const F ph = atEdge ? V::phases(*c, lane, firstGroup, v, wholeGroups, st, offset)
+                                : V::wholePhases(*c, lane, firstGroup, v, st, offset);
             if (phases != nullptr)
                 V::storeu(phases + v * width, ph);
             if (squareOnce)
@@ -290,7 +297,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
             if (scaled)
                 y = V::mul(y, v * width >= split ? level2 : level);
             y = V::max(V::min(y, high), low);
-            if (v < wholeVectors)
+            if (!atEdge || v < wholeVectors)
                 V::storeu(out + v * width, y);
             else
             {
@@ -299,7 +306,14 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
                 std::copy(rest, rest + (n - v * width), out + v * width);
             }
         }
-    }
+    };
+    // The registers whose samples all lie in whole groups and whole output.
+    const int inner = std::min(wholeVectors, W == SlotPass::fromRow ? vectors : wholeGroups * lanes / width);
+    int v = 0;
+    for (; v < inner; ++v)
+        one(v, std::false_type{});
+    for (; v < vectors; ++v)
+        one(v, std::true_type{});
 }
 
 template <typename V, int W> void renderPassWave(const SlotPass& p) noexcept
