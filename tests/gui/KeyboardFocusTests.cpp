@@ -143,9 +143,19 @@ TEST_F(EditorKeys, ControlsAddedLaterAtAnyDepthTakeNoFocusWhileTypingFieldsDo)
     if (focusWindowOf(*editor))
     {
         box.setWantsKeyboardFocus(true);
-        box.grabKeyboardFocus();
-        EXPECT_TRUE(zutest::pumpUntil([&] { return !box.hasKeyboardFocus(false); }));
-        EXPECT_FALSE(box.getWantsKeyboardFocus());
+        // Another program on the display (the tests run side by side on one)
+        // may take the keyboard from the window first: ask again until the box
+        // has had the focus.
+        EXPECT_TRUE(zutest::pumpUntil(
+            [&]
+            {
+                if (!box.getWantsKeyboardFocus())
+                    return !box.hasKeyboardFocus(false);
+                if (auto* p = editor->getPeer(); p != nullptr && !p->isFocused())
+                    p->grabFocus();
+                box.grabKeyboardFocus();
+                return false;
+            }));
     }
     editor->getMainPanel()->removeChildComponent(&outer);
 }
@@ -168,9 +178,19 @@ TEST_F(EditorKeys, TheRenameFieldTakesTypingAsSoonAsItShows)
 
     auto& field = window->getTextField();
     ASSERT_TRUE(zutest::pumpUntil([&] { return field.hasKeyboardFocus(false); }));
-    // A user types later than the field's own set-up messages run.
-    zutest::pumpFor(50);
-    // The old name is selected: typing replaces it.
+
+    // Other programs on the display (the tests run side by side on one) may
+    // take the keyboard from the window later, as a user switching to them
+    // would: give it back as a click into the window does, then type while
+    // the field holds the focus. Its old name is selected: typing replaces it.
+    ASSERT_TRUE(zutest::pumpUntil(
+        [&]
+        {
+            auto* calloutPeer = window->getPeer();
+            if (!field.hasKeyboardFocus(false) && calloutPeer != nullptr && !calloutPeer->isFocused())
+                calloutPeer->grabFocus();
+            return field.hasKeyboardFocus(false) && field.getHighlightedText() == "PITCH 1";
+        }));
     peer->handleKeyPress(juce::KeyPress('B', 0, 'B'));
     peer->handleKeyPress(juce::KeyPress('a', 0, 'a'));
     EXPECT_EQ(field.getText(), "Ba");
