@@ -175,7 +175,9 @@ public:
     {
         const int pairsPerCycle = stepsPerCycle / 2;
         const T y = T(pairsPerCycle) * x;
-        const T e = std::fmod(y, T(1));
+        // y - trunc(y) is fmod(y, 1) exactly (the difference is exact), at
+        // a fraction of its cost: the table takes 512 of these per rebuild.
+        const T e = y - std::trunc(y);
         const T f = T(2) * e;          // time inside the pair, in steps
         const T base = T(2) * (y - e); // first step of the pair
 

@@ -146,6 +146,35 @@ TEST(SwingWarp, WarpMovesTheMiddleOfEachPairOnly)
     EXPECT_NEAR(swingerAt(1.49).calcSwingPosSample(step) * 16.0, 0.6711, 1.0e-4);
 }
 
+TEST(SwingWarp, WarpIsTheSameNumberAsTheRemainderFormula)
+{
+    // The warp written with the remainder of y over 1 taken by fmod: every
+    // table point and every other position gives the very same number.
+    const auto byRemainder = [](double breakpoint, double x)
+    {
+        const double y = 8.0 * x;
+        const double e = std::fmod(y, 1.0);
+        const double f = 2.0 * e;
+        const double base = 2.0 * (y - e);
+        const double g = breakpoint > f ? 0.0 + (f - 0.0) * (1.0 - 0.0) / (breakpoint - 0.0)
+                                        : 1.0 + (f - breakpoint) * (2.0 - 1.0) / (2.0 - breakpoint);
+        return (base + g) / 16.0;
+    };
+    std::vector<double> positions;
+    const int points = ZuSwinger<double>::tablePoints;
+    for (int j = 0; j < points; ++j)
+        positions.push_back((double) j * (1.0 / (double) (points - 1)));
+    for (const double x : {-1.0, -0.25, -0.0, 0.125, 0.3333, 0.999999999, 1.0, 1.75, 3.0})
+        positions.push_back(x);
+    for (const double breakpoint : {0.51, 0.8, 1.0, 1.2345, 1.49})
+    {
+        const auto swinger = swingerAt(breakpoint);
+        const double b = swinger.getBreakpoint();
+        for (const double x : positions)
+            EXPECT_EQ(swinger.calcSwingPosSample(x), byRemainder(b, x)) << breakpoint << " at " << x;
+    }
+}
+
 TEST(SwingWarp, PairBoundariesAndTheCycleEndsStayPut)
 {
     for (const double breakpoint : {0.51, 0.8, 1.0, 1.3, 1.49})
