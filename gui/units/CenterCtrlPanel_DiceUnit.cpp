@@ -10,21 +10,6 @@
 
 #include <cmath>
 
-ThemeEntry CenterCtrlPanel_DiceUnit::kindEntryOf(zu::units::UnitKind type)
-{
-    switch (type)
-    {
-    case zu::units::param:
-        return ThemeEntry::paramUnitColor;
-    case zu::units::cc:
-        return ThemeEntry::ccUnitColor;
-    case zu::units::octTp:
-        return ThemeEntry::octTpUnitColor;
-    default:
-        return ThemeEntry::pitchUnitColor;
-    }
-}
-
 namespace
 {
 juce::String percentText(double v)
@@ -149,7 +134,7 @@ void CenterCtrlPanel_DiceUnit::setLabelTextAndParamIdAndTree(juce::String label,
     lockButton.setToggleState(locked, juce::dontSendNotification);
     diceButton.setEnabled(!locked);
     showRangeKnob();
-    paintKindColour(colorTheme->entry(kindEntryOf(unitType), skinIndex));
+    paintKindColour(colorTheme->entry(unitColourEntry(unitType), skinIndex));
 }
 
 void CenterCtrlPanel_DiceUnit::diceClicked()

@@ -35,9 +35,6 @@ public:
     static bool isTwoValued(zu::units::UnitKind type, const juce::String& label);
     // The unit colour the user chose for a unit type, from the settings of
     // the enclosing editor; light grey outside an editor.
-    // The theme's kind colour entry of a unit type (the theme's kind entries
-    // follow the colour page's order, where the octave-transpose unit is last).
-    static ThemeEntry kindEntryOf(zu::units::UnitKind type);
     static juce::Colour unitColourOf(const juce::Component& inside, zu::units::UnitKind type);
 
 private:

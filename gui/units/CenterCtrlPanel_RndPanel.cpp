@@ -43,7 +43,7 @@ CenterCtrlPanel_RndPanel::CenterCtrlPanel_RndPanel(zu::units::UnitKind type, int
     diceAllButton.setLookAndFeel(&diceLook.get());
     diceAllButton.setTooltip("Randomizes all step parameters except it locked");
     ZuStyle::set(diceAllButton, ZuStyle::fontsize, 1.0);
-    ZuStyle::set(diceAllButton, ZuStyle::focuscolor, entry(CenterCtrlPanel_DiceUnit::kindEntryOf(unitType)));
+    ZuStyle::set(diceAllButton, ZuStyle::focuscolor, entry(unitColourEntry(unitType)));
     ZuStyle::set(diceAllButton, ZuStyle::labeltext, "All");
     diceAllButton.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffc0c0c0));
     diceAllButton.setColour(juce::TextButton::buttonColourId, entry(ThemeEntry::unitAreaBgColor));

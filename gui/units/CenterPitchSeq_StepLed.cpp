@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CenterPitchSeq_StepLed.h"
 
+#include "ZuUnitKindColours.h"
 #include "ZuUnits.h"
 #include "ZumiraboxAudioProcessorEditor.h"
 
@@ -8,17 +9,6 @@ namespace
 {
 constexpr int pollTimer = 0;
 constexpr ThemeEntry cellsEntry = ThemeEntry::stepLedOffColor;
-
-// Theme entry and settings colour of each unit type's light.
-struct KindColours
-{
-    ThemeEntry themeEntry;
-    int settingsColour;
-};
-constexpr std::array<KindColours, 4> lightColours{{{ThemeEntry::pitchUnitColor, 0},
-                                                   {ThemeEntry::paramUnitColor, 1},
-                                                   {ThemeEntry::ccUnitColor, 2},
-                                                   {ThemeEntry::octTpUnitColor, 4}}};
 } // namespace
 
 CenterPitchSeq_StepLed::CenterPitchSeq_StepLed(zu::units::UnitKind type, int index, MirabelGlobalData& global)
@@ -49,14 +39,11 @@ void CenterPitchSeq_StepLed::setSkinMode(int newSkin)
 {
     skin = newSkin;
     lightColour = juce::Colour(0xffffffff);
-    if (unitType >= 0 && unitType < (int) lightColours.size())
-    {
-        const auto& kind = lightColours[(size_t) unitType];
-        auto colour = colorTheme->entry(kind.themeEntry, skin);
-        if (auto* editor = findParentComponentOfClass<ZumiraboxAudioProcessorEditor>())
-            colour = editor->processor.unitColors[(size_t) kind.settingsColour];
-        lightColour = colour.brighter(0.1f);
-    }
+    // Only the sequencer kinds have step lights; a rack has none.
+    if (unitType >= zu::units::pitch && unitType < zu::units::ccRack)
+        lightColour = settingsColourOfKind(*this, unitType)
+                          .value_or(colorTheme->entry(unitColourEntry(unitType), skin))
+                          .brighter(0.1f);
     cellsLayer.setFill(colorTheme->entry(cellsEntry, skin));
     lightLayer.setFill(lightColour);
     repaint();

@@ -18,16 +18,6 @@ size_t tableIndex(int unitId)
     return (size_t) juce::jlimit(0, zu::units::numUnits - 1, unitId - 1);
 }
 
-// The theme entry (skin 0) of the colour a unit panel of that kind is built with.
-ThemeEntry colourEntryOf(int kind)
-{
-    // A rack panel is built with the CC colour.
-    constexpr std::array<ThemeEntry, zu::units::numKinds> entries{ThemeEntry::pitchUnitColor,
-                                                                  ThemeEntry::paramUnitColor, ThemeEntry::ccUnitColor,
-                                                                  ThemeEntry::octTpUnitColor, ThemeEntry::ccUnitColor};
-    return zu::units::isKind(kind) ? entries[(size_t) kind] : ThemeEntry::pitchUnitColor;
-}
-
 // The integer values of the blank-separated tokens after the first three
 // characters; empty tokens read 0, huge ones saturate.
 std::vector<int> tokenValues(const juce::String& text)
@@ -99,7 +89,9 @@ std::unique_ptr<ZuCenterUnitPanelBase> ZuMirabox_CenterContent::makeUnitPanel(in
     const int kind = zu::units::kindOf(unitId), index = zu::units::indexOf(unitId);
     const auto modTree = modMain.getChildWithName(zu::units::modNodeName(kind, index));
     const auto unitTree = seqMain.getChildWithName(zu::units::nodeName(kind, index));
-    const auto colour = colorTheme->entry(colourEntryOf(kind), 0);
+    // A rack panel is built with the CC colour.
+    const auto colour =
+        colorTheme->entry(unitColourEntry(kind == zu::units::ccRack ? zu::units::cc : zu::units::UnitKind(kind)), 0);
     std::unique_ptr<ZuCenterUnitPanelBase> panel;
     ZuMirabox_CenterPitchSeqPanel* pitchPanel = nullptr;
     ZuMirabox_CenterSeqPanelBase* seqPanel = nullptr;
