@@ -25,7 +25,7 @@ SEQ1CtrlPanel_ClockPanel::SEQ1CtrlPanel_ClockPanel(juce::AudioProcessorValueTree
     makeRateKnob(syncedKnob);
     makeRateKnob(freeKnob);
     ZuStyle::set(syncedKnob, ZuStyle::maxval, 13.0);
-    syncedKnob.textFromValueFunction = [this](double v) { return syncedText(v); };
+    syncedKnob.textFromValueFunction = CenterPitchSeq_ClockPanel::syncedRateText;
     freeKnob.textFromValueFunction = CenterPitchSeq_ClockPanel::freeRateText;
     syncedKnob.updateText();
     freeKnob.updateText();
@@ -60,11 +60,6 @@ void SEQ1CtrlPanel_ClockPanel::makeRateKnob(juce::Slider& knob)
     knob.setTooltip({});
     zu::seq1::shapeNumberBox(knob, knobLook.get(), 1, 0.8f);
     colourAtConstruction(knob, themeColour(colorTheme->panelBgColor), themeColour(colorTheme->accentColor));
-}
-
-juce::String SEQ1CtrlPanel_ClockPanel::syncedText(double value) const
-{
-    return dispData->clockDivNames[(size_t) DispShareData::listIndex(value, DispShareData::numClockDivisions)];
 }
 
 void SEQ1CtrlPanel_ClockPanel::syncButtonClicked()

@@ -25,6 +25,7 @@ class SEQ1CtrlPanel_ClockPanel : public ZuGuiBase
 {
     ZuShared<ZuCLAF_Seq1NumbBox> knobLook;
     ZuShared<ZuCLAF_SEQ1SvgButton> syncLook;
+    // Keeps the division names the synced knob's text reads alive.
     ZuShared<DispShareData> dispData;
 
 public:
@@ -34,9 +35,6 @@ public:
     void syncButtonClicked();
     void resized() override;
     void colorMapping() override;
-
-    // The synced division's name of a knob value, whatever the knob's range.
-    juce::String syncedText(double value) const;
 
     juce::Slider syncedKnob, freeKnob;
     ClockTypeButton clockType{false};

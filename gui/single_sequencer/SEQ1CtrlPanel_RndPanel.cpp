@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SEQ1CtrlPanel_RndPanel.h"
 
+#include "CenterCtrlPanel_DiceUnit.h"
 #include "ZumiraboxAudioProcessorEditor.h"
 
 #include <cmath>
@@ -18,11 +19,6 @@ void styleDice(juce::TextButton& b, juce::LookAndFeel& look, juce::Colour panelB
                                juce::Colour(0xffc0c0c0));
 }
 } // namespace
-
-juce::String SEQ1CtrlPanel_DiceUnit::percentText(double value)
-{
-    return juce::String(zu::toIntSaturating(std::floor(zu::finiteOr(value, 0.0) * 100.0))) + "%";
-}
 
 void SEQ1CtrlPanel_DiceUnit::diceClicked(juce::Component& button)
 {
@@ -159,7 +155,7 @@ void SEQ1CtrlPanel_DiceUnit::colorMapping()
     rangeKnob.setColour(juce::Slider::backgroundColourId, panelBg);
     rangeKnob.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colour(0xff050505));
     rangeKnob.setColour(juce::Slider::trackColourId, accent.brighter(0.3f).withAlpha(0.83f));
-    rangeKnob.textFromValueFunction = percentText;
+    rangeKnob.textFromValueFunction = CenterCtrlPanel_DiceUnit::percentText;
     rangeKnob.updateText();
     // The value bubble lives in the editor, on the desktop outside one.
     rangeKnob.setPopupDisplayEnabled(true, false, findParentComponentOfClass<ZumiraboxAudioProcessorEditor>(), 2000);

@@ -35,8 +35,6 @@ public:
     void resized() override;
     void colorMapping() override;
 
-    // "50%" for 0.5: the value in hundredths, rounded down.
-    static juce::String percentText(double value);
     // What a dice click does: finds the editor, nothing more.
     static void diceClicked(juce::Component& button);
 

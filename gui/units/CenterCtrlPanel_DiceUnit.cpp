@@ -10,13 +10,10 @@
 
 #include <cmath>
 
-namespace
+juce::String CenterCtrlPanel_DiceUnit::percentText(double value)
 {
-juce::String percentText(double v)
-{
-    return juce::String(zu::toIntSaturating(std::floor(100.0 * zu::finiteOr(v, 0.0)))) + "%";
+    return juce::String(zu::toIntSaturating(std::floor(100.0 * zu::finiteOr(value, 0.0)))) + "%";
 }
-} // namespace
 
 CenterCtrlPanel_DiceUnit::CenterCtrlPanel_DiceUnit()
 {

@@ -33,6 +33,8 @@ public:
     // Slur and on/off of a pitch unit and on/off of the others are either on
     // or off: no range to set.
     static bool isTwoValued(zu::units::UnitKind type, const juce::String& label);
+    // "50%" for 0.5: the value in hundredths, rounded down.
+    static juce::String percentText(double value);
     // The unit colour the user chose for a unit type, from the settings of
     // the enclosing editor; light grey outside an editor.
     static juce::Colour unitColourOf(const juce::Component& inside, zu::units::UnitKind type);

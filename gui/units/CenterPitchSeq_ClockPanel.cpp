@@ -74,6 +74,12 @@ juce::String CenterPitchSeq_ClockPanel::freeRateText(double value)
     return juce::String(DispShareData::freeRateHz(value)) + " Hz";
 }
 
+juce::String CenterPitchSeq_ClockPanel::syncedRateText(double value)
+{
+    const ZuShared<DispShareData> names;
+    return names->clockDivNames[(size_t) DispShareData::listIndex(value, DispShareData::numClockDivisions)];
+}
+
 void CenterPitchSeq_ClockPanel::setAttachment(juce::ValueTree unitTree, juce::String prefix)
 {
     clockType.setAttachment(unitTree, prefix);
@@ -87,8 +93,7 @@ void CenterPitchSeq_ClockPanel::setAttachment(juce::ValueTree unitTree, juce::St
     attacher->attachToButton(unitTree, juce::Identifier(prefix + "csync"), true, syncButton);
     syncButton.getToggleStateValue().addListener(this);
 
-    syncedRateKnob.textFromValueFunction = [this](double v)
-    { return dispData->clockDivNames[(size_t) DispShareData::listIndex(v, DispShareData::numClockDivisions)]; };
+    syncedRateKnob.textFromValueFunction = syncedRateText;
     freeRateKnob.textFromValueFunction = freeRateText;
     syncedRateKnob.updateText();
     freeRateKnob.updateText();

@@ -37,6 +37,8 @@ public:
 
     // "0.01 Hz" .. "20 Hz" for a free-rate value 0..1.
     static juce::String freeRateText(double value);
+    // The synced division's name of a knob value, whatever the knob's range.
+    static juce::String syncedRateText(double value);
 
     juce::Slider& getSyncedRateKnob() noexcept { return syncedRateKnob; }
     juce::Slider& getFreeRateKnob() noexcept { return freeRateKnob; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The single sequencer's pitch knobs, selectors, random and set-all pages,
 // clock, reset count and bottom section.
+#include "CenterCtrlPanel_DiceUnit.h"
+#include "CenterPitchSeq_ClockPanel.h"
 #include "GuiTestHelpers.h"
 #include "MessagePump.h"
 #include "Seq1TestState.h"
@@ -256,8 +258,8 @@ TEST_F(Seq1RandomPage, LocksRangesAndLayout)
     EXPECT_TRUE(zutest::pumpUntil([&] { return (double) tree["sq1_rndrng5"] == 0.4; }));
     page.setSkinMode(1);
     EXPECT_EQ(prob.rangeKnob.getTextFromValue(0.4), "40%");
-    EXPECT_EQ(SEQ1CtrlPanel_DiceUnit::percentText(0.29), "28%");
-    EXPECT_EQ(SEQ1CtrlPanel_DiceUnit::percentText(1.0), "100%");
+    EXPECT_EQ(CenterCtrlPanel_DiceUnit::percentText(0.29), "28%");
+    EXPECT_EQ(CenterCtrlPanel_DiceUnit::percentText(1.0), "100%");
     EXPECT_EQ((double) tree["sq1_rndrng4"], 0.0) << "a stored 0 is left alone";
 
     page.setBounds(0, 0, 933, 64);
@@ -368,10 +370,10 @@ TEST(Seq1ClockAndReset, TextsSyncSwapAndLayouts)
     EXPECT_EQ(clock.syncedKnob.getTextFromValue(0.0), "128/1");
     EXPECT_EQ(clock.syncedKnob.getTextFromValue(1.0), "64/1");
     // Whatever range a binding gives, the name is looked up in range.
-    EXPECT_EQ(clock.syncedText(13.0), "1/64");
-    EXPECT_EQ(clock.syncedText(99.0), "1/64");
-    EXPECT_EQ(clock.syncedText(-4.0), "128/1");
-    EXPECT_EQ(clock.syncedText(std::nan("")), "128/1");
+    EXPECT_EQ(CenterPitchSeq_ClockPanel::syncedRateText(13.0), "1/64");
+    EXPECT_EQ(CenterPitchSeq_ClockPanel::syncedRateText(99.0), "1/64");
+    EXPECT_EQ(CenterPitchSeq_ClockPanel::syncedRateText(-4.0), "128/1");
+    EXPECT_EQ(CenterPitchSeq_ClockPanel::syncedRateText(std::nan("")), "128/1");
 
     ASSERT_TRUE(zutest::click(clock.syncButton));
     EXPECT_TRUE(clock.syncedKnob.isVisible() && clock.clockType.isVisible());
