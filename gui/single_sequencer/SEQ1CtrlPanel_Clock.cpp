@@ -172,9 +172,7 @@ SEQ1CtrlPanel_BottomMain::SEQ1CtrlPanel_BottomMain(juce::AudioProcessorValueTree
     tabs.setTabBarDepth(0);
     tabs.addTab("Random", panelColor, &rndPage, false);
     tabs.addTab("SetAll", panelColor, &setAllPage, false);
-    const int page = storedPage();
-    pageButton.setToggleState(page == 1, juce::dontSendNotification);
-    tabs.setCurrentTabIndex(page, true);
+    showPage(storedPage());
 
     addAndMakeVisible(pageButton);
     zu::seq1::shapePageToggle(pageButton, pageLook.get(), themeColour(colorTheme->unitAreaBgColor));
@@ -205,9 +203,13 @@ SEQ1CtrlPanel_BottomMain::~SEQ1CtrlPanel_BottomMain()
 void SEQ1CtrlPanel_BottomMain::pageButtonClicked()
 {
     const int p = pageButton.getToggleState() ? 1 : 0;
-    tabs.setCurrentTabIndex(p, true);
-    tree.setProperty("sq1_btmtab", p, nullptr);
-    setAllPage.relModeButtonClicked();
+    // The follower shows the page the write stores; a write that changes
+    // nothing reaches no follower, so that page is shown here.
+    const juce::Identifier key("sq1_btmtab");
+    const bool unchanged = tree.getProperty(key) == juce::var(p);
+    tree.setProperty(key, p, nullptr);
+    if (unchanged)
+        showPage(p);
 }
 
 void SEQ1CtrlPanel_BottomMain::resized()
