@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SEQ1StepKnobPanel.h"
 
+#include "CenterPitchSeq_StepUnit.h"
 #include "DispShareData.h"
 
 #include <cmath>
@@ -11,11 +12,7 @@ const char* const modSuffixes[] = {"_modsrc1", "_moddep1", "_modsrc2", "_moddep2
 
 SEQ1KnobUnit::NoteNames plainNames()
 {
-    ZuShared<DispShareData> tables;
-    SEQ1KnobUnit::NoteNames names;
-    for (size_t k = 0; k < names.size(); ++k)
-        names[k] = tables->noteNames[k];
-    return names;
+    return ZuShared<DispShareData>()->noteNames;
 }
 
 void reduceOnce(int& v) noexcept
@@ -268,26 +265,14 @@ void SEQ1StepKnobPanel::giveNames(const SEQ1KnobUnit::NoteNames& names)
 
 void SEQ1StepKnobPanel::chordParamChanged()
 {
-    if (!chordsShown())
-    {
-        scaleParamChanged();
-        return;
-    }
-    SEQ1KnobUnit::NoteNames names;
-    for (size_t k = 0; k < names.size(); ++k)
-        names[k] = chordData.chordDisplayNames[k];
-    giveNames(names);
+    giveNames(CenterPitchSeq_StepUnit::noteNamesFor(scaleData, chordData, 0));
 }
 
 void SEQ1StepKnobPanel::scaleParamChanged()
 {
     if (chordsShown())
         return;
-    SEQ1KnobUnit::NoteNames names = plainNames();
-    if (scaleData.scaleTargets[0])
-        for (int k = 0; k < SEQ1KnobUnit::numNames; ++k)
-            names[(size_t) k] = scaleData.getScaledDispNoteString(k);
-    giveNames(names);
+    giveNames(CenterPitchSeq_StepUnit::noteNamesFor(scaleData, chordData, 0));
 }
 
 void SEQ1StepKnobPanel::setRelMode(bool on)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ChordData.h"
+#include "DispShareData.h"
 #include "SEQ1ChordModePanel.h"
 #include "ScaleData.h"
 #include "Seq1Data.h"
@@ -30,7 +31,7 @@ class SEQ1KnobUnit : public ZuGuiBase
     ZuShared<ZuCLAF_RelSlider> relLook;
 
 public:
-    static constexpr int numNames = 13;
+    static constexpr int numNames = DispShareData::numNoteNames;
     using NoteNames = std::array<juce::String, numNames>;
 
     SEQ1KnobUnit();

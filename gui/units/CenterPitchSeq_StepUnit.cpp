@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CenterPitchSeq_StepUnit.h"
 
+#include "ChordData.h"
+#include "ScaleData.h"
 #include "ZuConvert.h"
 #include "ZuMirabox_CenterPitchSeqPanel.h"
 #include "ZuUnitKindColours.h"
@@ -27,6 +29,23 @@ juce::Rectangle<int> box(int x, int y, int w, int h)
     return {x, y, juce::jmax(0, w), juce::jmax(0, h)};
 }
 } // namespace
+
+CenterPitchSeq_StepUnit::NoteNames CenterPitchSeq_StepUnit::noteNamesFor(const ScaleData& scale,
+                                                                         const ChordData& chords, int pitchUnit)
+{
+    const auto targeted = [pitchUnit](const auto& targets)
+    { return pitchUnit >= 0 && pitchUnit < (int) targets.size() && targets[(size_t) pitchUnit]; };
+    const bool chordNames = chords.chordPower && targeted(chords.chordTargets);
+    const bool scaleNames = targeted(scale.scaleTargets);
+    static_assert(ChordData::numSlots + 1 >= numNoteNames);
+    const ZuShared<DispShareData> shared;
+    NoteNames names;
+    for (int v = 0; v < numNoteNames; ++v)
+        names[(size_t) v] = chordNames   ? chords.chordDisplayNames[(size_t) v]
+                            : scaleNames ? scale.getScaledDispNoteString(v)
+                                         : shared->noteNames[(size_t) v];
+    return names;
+}
 
 CenterPitchSeq_StepUnit::CenterPitchSeq_StepUnit()
 {

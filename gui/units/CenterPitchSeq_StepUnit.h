@@ -18,6 +18,8 @@
 
 #include <array>
 
+class ChordData;
+class ScaleData;
 class ZuMirabox_CenterPitchSeqPanel;
 
 // One step column of a pitch sequencer unit: the pitch knob (in relative
@@ -34,6 +36,11 @@ class CenterPitchSeq_StepUnit : public juce::Component, public juce::AsyncUpdate
 public:
     static constexpr int numNoteNames = DispShareData::numNoteNames;
     using NoteNames = std::array<juce::String, numNoteNames>;
+
+    // The names a pitch unit's steps show for the values 0..12: the chord
+    // names while the chords are on for that unit (0..3), else the scale's
+    // names while it follows the scale, else the plain note names.
+    static NoteNames noteNamesFor(const ScaleData& scale, const ChordData& chords, int pitchUnit);
 
     CenterPitchSeq_StepUnit();
     ~CenterPitchSeq_StepUnit() override;

@@ -283,24 +283,13 @@ void ZuMirabox_CenterPitchSeqPanel::scaleParamChanged()
 {
     if (isChordTarget())
         return;
-    CenterPitchSeq_StepUnit::NoteNames names;
-    const bool scaleTarget =
-        unitIndex >= 0 && unitIndex < (int) scaleData.scaleTargets.size() && scaleData.scaleTargets[(size_t) unitIndex];
-    for (int v = 0; v < CenterPitchSeq_StepUnit::numNoteNames; ++v)
-        names[(size_t) v] = scaleTarget ? scaleData.getScaledDispNoteString(v) : dispShare->noteNames[(size_t) v];
+    auto names = CenterPitchSeq_StepUnit::noteNamesFor(scaleData, chordData, unitIndex);
     setNoteNames(names);
 }
 
 void ZuMirabox_CenterPitchSeqPanel::chordParamChanged()
 {
-    if (!isChordTarget())
-    {
-        scaleParamChanged();
-        return;
-    }
-    CenterPitchSeq_StepUnit::NoteNames names;
-    for (int v = 0; v < CenterPitchSeq_StepUnit::numNoteNames; ++v)
-        names[(size_t) v] = chordData.chordDisplayNames[(size_t) v];
+    auto names = CenterPitchSeq_StepUnit::noteNamesFor(scaleData, chordData, unitIndex);
     setNoteNames(names);
 }
 
