@@ -279,7 +279,14 @@ TEST(Seq1RandomPage2, ARangeOutsideTheKnobIsWrittenBackClamped)
     tree.setProperty("sq1_rndrng1", 3.5, nullptr);
     SEQ1CtrlPanel_RndPanel page(tree);
     EXPECT_TRUE(zutest::pumpUntil([&] { return (double) tree["sq1_rndrng1"] == 1.0; }));
-    zutest::pumpFor(100);
+    EXPECT_TRUE(zutest::pumpUntil(
+        [&]
+        {
+            for (int k = 0; k < SEQ1CtrlPanel_RndPanel::numUnits; ++k)
+                if (page.getUnit(k).isTimerRunning(SEQ1CtrlPanel_DiceUnit::writeTimer))
+                    return false;
+            return true;
+        }));
     EXPECT_FALSE(tree.hasProperty("sq1_rndrng2")) << "an absent range reads 0, which the knob holds already";
 }
 
@@ -324,7 +331,7 @@ TEST_F(Seq1SetAllPage, TargetsBoxesAndStoredValues)
 
         // Outside an editor a moved box stores nothing.
         page.getValueBox(6).setValue(0.0);
-        zutest::pumpFor(60);
+        EXPECT_TRUE(zutest::pumpUntil([&] { return !page.isTimerRunning(SEQ1CtrlPanel_SetAll::storeTimer); }));
         EXPECT_EQ((double) tree["sq1_setall_val7"], 1.0);
 
         page.setBounds(0, 0, 933, 64);

@@ -79,20 +79,33 @@ using Seq1Layouts = PanelFixture;
 TEST_F(Seq1Layouts, EveryWorkedLayout)
 {
     ZuMirabox_SEQ1CtrlPanel strip(state.state, guiTree);
-    strip.setBounds(0, 0, 151, 580);
-    expectLayout(stripRows(strip, {R(14, 26, 79, 39), R(98, 26, 48, 39), R(11, 88, 80, 77), R(98, 72, 48, 37),
-                                   R(98, 110, 22, 39), R(121, 110, 25, 39), R(9, 172, 66, 76), R(78, 172, 45, 76),
-                                   R(125, 172, 20, 76), R(11, 261, 61, 76), R(79, 261, 61, 76), R(11, 350, 61, 76),
-                                   R(79, 350, 61, 76), R(2, 446, 147, 131)}),
-                 "strip 151 x 580");
-    EXPECT_EQ(strip.getSeparatorPath().getBounds(), juce::Rectangle<float>(9, 441, 133, 1));
-    strip.setBounds(0, 0, 1000, 300);
-    expectLayout(stripRows(strip, {R(94, 13, 520, 20), R(649, 13, 321, 20), R(62, 45, 550, 39), R(649, 36, 321, 19),
-                                   R(649, 56, 145, 19), R(795, 56, 175, 19), R(60, 88, 447, 39), R(510, 88, 307, 39),
-                                   R(819, 88, 150, 39), R(77, 134, 406, 39), R(517, 134, 406, 39), R(77, 180, 406, 39),
-                                   R(517, 180, 406, 39), R(2, 230, 996, 68)}),
-                 "strip 1000 x 300");
-    EXPECT_EQ(strip.getSeparatorPath().getBounds(), juce::Rectangle<float>(60, 228, 880, 1));
+    struct StripCase
+    {
+        int width, height;
+        std::array<R, 14> rows;
+        juce::Rectangle<float> separator;
+    };
+    const StripCase strips[] = {
+        {151,
+         580,
+         {R(14, 26, 79, 39), R(98, 26, 48, 39), R(11, 88, 80, 77), R(98, 72, 48, 37), R(98, 110, 22, 39),
+          R(121, 110, 25, 39), R(9, 172, 66, 76), R(78, 172, 45, 76), R(125, 172, 20, 76), R(11, 261, 61, 76),
+          R(79, 261, 61, 76), R(11, 350, 61, 76), R(79, 350, 61, 76), R(2, 446, 147, 131)},
+         {9, 441, 133, 1}},
+        {1000,
+         300,
+         {R(94, 13, 520, 20), R(649, 13, 321, 20), R(62, 45, 550, 39), R(649, 36, 321, 19), R(649, 56, 145, 19),
+          R(795, 56, 175, 19), R(60, 88, 447, 39), R(510, 88, 307, 39), R(819, 88, 150, 39), R(77, 134, 406, 39),
+          R(517, 134, 406, 39), R(77, 180, 406, 39), R(517, 180, 406, 39), R(2, 230, 996, 68)},
+         {60, 228, 880, 1}},
+    };
+    for (const auto& c : strips)
+    {
+        const auto name = "strip " + juce::String(c.width) + " x " + juce::String(c.height);
+        strip.setBounds(0, 0, c.width, c.height);
+        expectLayout(stripRows(strip, c.rows), name);
+        EXPECT_EQ(strip.getSeparatorPath().getBounds(), c.separator) << name;
+    }
     strip.setBounds(0, 0, 10, 10);
     visitTree(strip, [](juce::Component& c) { EXPECT_GE(juce::jmin(c.getWidth(), c.getHeight()), 0); });
     for (const auto& row : stripRows(strip, {}))
@@ -290,7 +303,7 @@ TEST_F(Seq1Panel, PowerPagesRelativeModeSnapshotsAndLocks)
     EXPECT_EQ(bottom.setAllPage.getValueBox(3).getValue(), 77.0);
     guiTree.setProperty("sq1_setall_val4", 250.0, nullptr);
     EXPECT_EQ(bottom.setAllPage.getValueBox(3).getValue(), 100.0);
-    zutest::pumpFor(50);
+    EXPECT_TRUE(zutest::pumpUntil([&] { return !bottom.setAllPage.isTimerRunning(SEQ1CtrlPanel_SetAll::storeTimer); }));
     EXPECT_EQ((double) guiTree["sq1_setall_val4"], 250.0) << "kept until the box moves";
 }
 
