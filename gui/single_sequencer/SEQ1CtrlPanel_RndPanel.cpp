@@ -97,10 +97,9 @@ void SEQ1CtrlPanel_DiceUnit::setLabelTextAndParamIdAndTree(juce::String label, j
 
 void SEQ1CtrlPanel_DiceUnit::showStoredLock()
 {
-    // Only exactly 1 locks.
-    const int locked = zu::toIntSaturating(zu::seq1::readDouble(tree, lockKey(), 0.0));
-    lockButton.setToggleState(locked == 1, juce::dontSendNotification);
-    applyLock(locked == 1);
+    const bool locked = zu::seq1::isLocked(tree, propertyIndex);
+    lockButton.setToggleState(locked, juce::dontSendNotification);
+    applyLock(locked);
 }
 
 void SEQ1CtrlPanel_DiceUnit::applyLock(bool locked)

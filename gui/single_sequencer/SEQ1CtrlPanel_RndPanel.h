@@ -48,7 +48,7 @@ public:
 private:
     // The slur and on/off units have no range.
     bool hasRange() const { return labelText != "S" && labelText != "OO"; }
-    juce::Identifier lockKey() const { return juce::Identifier("sq1_prmlck" + juce::String(propertyIndex)); }
+    juce::Identifier lockKey() const { return zu::seq1::lockKey(propertyIndex); }
 
     void showStoredLock();
     void applyLock(bool locked);

@@ -1,40 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SEQ1PanelContent.h"
 
-namespace
-{
-// Rows cut from the top and the bottom of a height, 1-pixel gaps between
-// them; nothing is ever taller than what is left.
-struct RowCutter
-{
-    int y, left;
-
-    int top(int height) noexcept
-    {
-        const int h = juce::jlimit(0, juce::jmax(0, left), height);
-        const int at = y;
-        y += h;
-        left -= h;
-        return at;
-    }
-    // A row at the bottom of what is left: its top.
-    int bottom(int height) noexcept
-    {
-        const int h = juce::jlimit(0, juce::jmax(0, left), height);
-        left -= h;
-        return y + left;
-    }
-    void gap() noexcept { top(1); }
-    void gapAtBottom() noexcept { bottom(1); }
-    int lastHeight(int height) const noexcept { return juce::jlimit(0, juce::jmax(0, left), height); }
-};
-
-juce::Identifier lockKey(int k)
-{
-    return juce::Identifier("sq1_prmlck" + juce::String(k));
-}
-} // namespace
-
 SEQ1PanelContent::SEQ1PanelContent(juce::AudioProcessorValueTreeState& state, juce::ValueTree guiTree,
                                    MirabelGlobalData& global, Seq1Data& data, ScaleData& scale, ChordData& chord,
                                    int page)
@@ -64,7 +30,7 @@ void SEQ1PanelContent::resized()
     const int W = getWidth(), H = juce::jmax(0, getHeight());
     const int w = juce::jmax(0, W - 4);
     const int pad = juce::jmin(juce::jmax(trunc(0.02f * (float) H), 2), H);
-    RowCutter rows{pad, H - pad};
+    zu::seq1::RowCutter rows{pad, H - pad};
     rows.bottom(juce::jmin(juce::jmax(juce::jmin(trunc(0.01f * (float) rows.left), 8), 2), rows.left));
 
     const auto place = [&](juce::Component& c, int y, int h) { c.setBounds(2, y, w, h); };
@@ -115,16 +81,15 @@ ZuMirabox_LockPanel::ZuMirabox_LockPanel(juce::AudioProcessorValueTreeState&, ju
         zu::seq1::setButtonColours(lock, juce::Colour(0xffc0c0c0), panelColor, juce::Colour(0xff505050),
                                    juce::Colour(0xffc0c0c0));
         showStoredLock(k);
-        lock.onClick = [this, k, &lock] { tree.setProperty(lockKey(k), lock.getToggleState() ? 1 : 0, nullptr); };
-        follower.follow(tree, lockKey(k), [this, k] { showStoredLock(k); });
+        lock.onClick = [this, k, &lock]
+        { tree.setProperty(zu::seq1::lockKey(k), lock.getToggleState() ? 1 : 0, nullptr); };
+        follower.follow(tree, zu::seq1::lockKey(k), [this, k] { showStoredLock(k); });
     }
 }
 
 void ZuMirabox_LockPanel::showStoredLock(int k)
 {
-    // Only exactly 1 locks.
-    const int stored = zu::toIntSaturating(zu::seq1::readDouble(tree, lockKey(k), 0.0));
-    getLock(k).setToggleState(stored == 1, juce::dontSendNotification);
+    getLock(k).setToggleState(zu::seq1::isLocked(tree, k), juce::dontSendNotification);
 }
 
 ZuMirabox_LockPanel::~ZuMirabox_LockPanel()

@@ -91,6 +91,46 @@ inline double readDouble(const juce::ValueTree& tree, const juce::Identifier& id
     return std::isfinite(d) ? d : def;
 }
 
+// The GUI-tree key of step property k's lock (1..7): "sq1_prmlck" + k.
+inline juce::Identifier lockKey(int k)
+{
+    return juce::Identifier("sq1_prmlck" + juce::String(k));
+}
+
+// Whether step property k is locked: only a stored 1 locks.
+inline bool isLocked(const juce::ValueTree& tree, int k)
+{
+    return zu::toIntSaturating(readDouble(tree, lockKey(k), 0.0)) == 1;
+}
+
+// Rows cut from the top and the bottom of a height (left, starting at y);
+// nothing is ever taller than what is left.
+struct RowCutter
+{
+    int y, left;
+
+    // A row at the top of what is left: its top.
+    int top(int height) noexcept
+    {
+        const int h = juce::jlimit(0, juce::jmax(0, left), height);
+        const int at = y;
+        y += h;
+        left -= h;
+        return at;
+    }
+    // A row at the bottom of what is left: its top.
+    int bottom(int height) noexcept
+    {
+        const int h = juce::jlimit(0, juce::jmax(0, left), height);
+        left -= h;
+        return y + left;
+    }
+    // 1-pixel gaps.
+    void gap() noexcept { top(1); }
+    void gapAtBottom() noexcept { bottom(1); }
+    int lastHeight(int height) const noexcept { return juce::jlimit(0, juce::jmax(0, left), height); }
+};
+
 // The child of tree that holds snapshot s (0..7) of the single sequencer:
 // "seq1snapmain", then "seq1snap_c" + (s + 1). Invalid when either is missing.
 inline juce::ValueTree snapshotNode(const juce::ValueTree& tree, int s)

@@ -6,20 +6,6 @@
 
 namespace
 {
-// Rows and gaps cut from the top of a working area, never below its bottom.
-struct RowCursor
-{
-    int y, bottom;
-
-    int take(int height) noexcept
-    {
-        const int top = y;
-        y += juce::jlimit(0, juce::jmax(0, bottom - y), height);
-        return top;
-    }
-    int left() const noexcept { return juce::jmax(0, bottom - y); }
-};
-
 int span(int from, int to) noexcept
 {
     return juce::jmax(0, to - from);
@@ -141,12 +127,12 @@ void ZuMirabox_SEQ1CtrlPanel::resized()
     const int vm = juce::jmax(2, trunc(0.045f * (float) H));
     const int ax = hm, aw = juce::jmax(0, W - 2 * hm);
     const int aRight = ax + aw;
-    RowCursor rows{vm, juce::jmax(vm, H - vm)};
-    const int ah = rows.left();
+    zu::seq1::RowCutter rows{vm, juce::jmax(0, H - 2 * vm)};
+    const int ah = rows.left;
 
     // Header: power on the left, relative mode in the right column.
     const int hdr = trunc(0.075f * (float) ah);
-    const int hy = rows.take(hdr);
+    const int hy = rows.top(hdr);
     const int hh = rows.y - hy;
     const int o = trunc(0.039f * (float) aw);
     const int inner = juce::jmax(0, aw - 2 * o);
@@ -159,13 +145,13 @@ void ZuMirabox_SEQ1CtrlPanel::resized()
     relModeButton.setBounds(colX, hy, colW, hh);
 
     // Row 2: direction; beside it the base-note block.
-    rows.take(juce::jmax(2, trunc(0.6f * (float) hdr)));
+    rows.top(juce::jmax(2, trunc(0.6f * (float) hdr)));
     const int r2 = trunc(1.98f * (float) hdr);
-    const int dy = rows.take(r2);
+    const int dy = rows.top(r2);
     dirButton.setBounds(ax + 2, dy, span(ax + 2, c0 - 2), rows.y - dy);
 
     const int by = hy + hh + juce::jmax(2, trunc(0.18f * (float) hdr));
-    const int bh = juce::jmin(r2, span(by, rows.bottom));
+    const int bh = juce::jmin(r2, span(by, rows.y + rows.left));
     const int b = juce::jmin(bh, trunc(0.51f * (float) r2));
     const int knobsW = trunc(0.55f * (float) colW);
     const int bottomY = by + bh - b;
@@ -174,9 +160,9 @@ void ZuMirabox_SEQ1CtrlPanel::resized()
     baseNoteCaption.setBounds(colX, by, colW, juce::jmax(0, bh - b - 1));
 
     // Row 3: clock, reset count and channel.
-    rows.take(juce::jmax(2, trunc(0.2f * (float) hdr)));
+    rows.top(juce::jmax(2, trunc(0.2f * (float) hdr)));
     const int rowH = trunc(1.95f * (float) hdr);
-    const int y3 = rows.take(rowH);
+    const int y3 = rows.top(rowH);
     const int h3 = rows.y - y3;
     const int K = trunc(0.49f * (float) aw);
     clockPanel.setBounds(ax, y3, juce::jmax(0, aw - K - 2), h3);
@@ -193,20 +179,20 @@ void ZuMirabox_SEQ1CtrlPanel::resized()
     const int rightW = juce::jmin(boxW, juce::jmax(0, iw - boxW));
     for (const auto& pair : {std::make_pair(&startBox, &sizeBox), std::make_pair(&octaveBox, &tpBox)})
     {
-        rows.take(g);
-        const int y = rows.take(rowH);
+        rows.top(g);
+        const int y = rows.top(rowH);
         pair.first->setBounds(ax + R, y, boxW, rows.y - y);
         pair.second->setBounds(aRight - R - rightW, y, rightW, rows.y - y);
     }
 
     // The separator, then the bottom section; the gap under the separator
     // counts from its top.
-    rows.take(g);
-    rows.take(2);
+    rows.top(g);
+    rows.top(2);
     const int sepY = rows.y;
     separatorPath.clear();
     separatorPath.addRectangle((float) ax, (float) sepY, (float) aw, 1.0f);
-    const int gap = juce::jmax(2, trunc(0.05f * (float) rows.left()));
+    const int gap = juce::jmax(2, trunc(0.05f * (float) rows.left));
     const int bottomTop = sepY + gap;
     bottom.setBounds(2, bottomTop, juce::jmax(0, W - 4), span(bottomTop, trunc(0.996f * (float) H)));
 
