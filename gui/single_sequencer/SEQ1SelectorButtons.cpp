@@ -3,9 +3,10 @@
 
 #include "ZuRadioRow.h"
 
-template <int N>
-SEQ1RadioSelector<N>::SEQ1RadioSelector(const std::array<const char*, N>& texts,
-                                        const std::array<const char*, N>& tooltips, const juce::String& sliderName)
+template <int N, typename Look>
+SEQ1RadioSelector<N, Look>::SEQ1RadioSelector(const std::array<const char*, N>& texts,
+                                              const std::array<const char*, N>& tooltips,
+                                              const juce::String& sliderName)
 {
     zu::radiorow::prepareHiddenSlider(hiddenSlider, sliderName);
     hiddenSlider.addListener(this);
@@ -25,12 +26,12 @@ SEQ1RadioSelector<N>::SEQ1RadioSelector(const std::array<const char*, N>& texts,
     zu::radiorow::connectEdges(buttons, false);
 }
 
-template <int N> void SEQ1RadioSelector<N>::buttonClicked(juce::Button* button)
+template <int N, typename Look> void SEQ1RadioSelector<N, Look>::buttonClicked(juce::Button* button)
 {
     zu::radiorow::selectFromClick(button, currentIndex, hiddenSlider);
 }
 
-template <int N> void SEQ1RadioSelector<N>::timerCallback(int timerID)
+template <int N, typename Look> void SEQ1RadioSelector<N, Look>::timerCallback(int timerID)
 {
     if (timerID != followTimer)
         return;
@@ -38,12 +39,12 @@ template <int N> void SEQ1RadioSelector<N>::timerCallback(int timerID)
     zu::radiorow::followSlider(hiddenSlider, currentIndex, buttons);
 }
 
-template <int N> void SEQ1RadioSelector<N>::setValue(float v)
+template <int N, typename Look> void SEQ1RadioSelector<N, Look>::setValue(float v)
 {
     buttons[(size_t) zu::clampInt(zu::toIntSaturating(v), 0, N - 1)].setToggleState(true, juce::sendNotification);
 }
 
-template <int N> void SEQ1RadioSelector<N>::colorMapping()
+template <int N, typename Look> void SEQ1RadioSelector<N, Look>::colorMapping()
 {
     for (auto& b : buttons)
     {
@@ -58,6 +59,7 @@ template <int N> void SEQ1RadioSelector<N>::colorMapping()
 
 template class SEQ1RadioSelector<6>;
 template class SEQ1RadioSelector<3>;
+template class SEQ1RadioSelector<5, ZuCLAF_OctButton>;
 
 // ---------------------------------------------------------------------------
 

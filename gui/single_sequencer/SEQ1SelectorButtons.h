@@ -15,11 +15,11 @@
 // holds the selected index: a click writes the index into the slider at
 // once (a binding then writes its parameter); a slider change from a binding
 // or from code lights its button 100 ms after the last change. Values
-// outside 0..N-1 are ignored by the follow and clamped by setValue.
-// Message thread only.
-template <int N> class SEQ1RadioSelector : public ZuGuiBase
+// outside 0..N-1 are ignored by the follow and clamped by setValue. The
+// buttons are drawn by Look. Message thread only.
+template <int N, typename Look = ZuCLAF_DirButton> class SEQ1RadioSelector : public ZuGuiBase
 {
-    ZuShared<ZuCLAF_DirButton> buttonLook;
+    ZuShared<Look> buttonLook;
 
 public:
     static constexpr int numButtons = N;

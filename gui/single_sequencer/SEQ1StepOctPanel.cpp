@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SEQ1StepOctPanel.h"
 
-#include "ZuRadioRow.h"
 #include "ZuStyleProps.h"
 
 namespace
@@ -17,67 +16,12 @@ const char* const modSuffixes[] = {"_modsrc1", "_moddep1", "_modsrc2", "_moddep2
 } // namespace
 
 OctButton::OctButton()
+    : SEQ1RadioSelector<5, ZuCLAF_OctButton>({"-2", "-1", "0", "+1", "+2"}, {"", "", "", "", ""}, "Octave")
 {
-    static const char* const texts[] = {"-2", "-1", "0", "+1", "+2"};
-    for (int i = 0; i < numButtons; ++i)
-    {
-        auto& b = octButtons[(size_t) i];
-        addAndMakeVisible(b);
-        b.setRadioGroupId(1000);
-        b.setLookAndFeel(&buttonLook.get());
-        b.setClickingTogglesState(true);
+    for (auto& b : buttons)
         ZuStyle::set(b, ZuStyle::fontsize, 0.9f);
-        b.setButtonText(texts[i]);
-        ZuStyle::set(b, ZuStyle::index, i);
-        b.onClick = [this, &b] { buttonClicked(&b); };
-    }
-    paintButtons();
-    zu::radiorow::connectEdges(octButtons, false);
-    zu::radiorow::prepareHiddenSlider(octSlider, "Octave");
-    octSlider.addListener(this);
-}
-
-OctButton::~OctButton()
-{
-    stopTimer(followTimer);
-    octSlider.removeListener(this);
-    for (auto& b : octButtons)
-        b.setLookAndFeel(nullptr);
-}
-
-void OctButton::paintButtons()
-{
-    for (auto& b : octButtons)
-    {
-        ZuStyle::set(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-        ZuStyle::set(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
-        zu::seq1::setButtonColours(
-            b, themeColour(colorTheme->selectorOnColor), themeColour(colorTheme->selectorOffColor),
-            themeColour(colorTheme->selectorTextOffColor), themeColour(colorTheme->buttonTextOnColor));
-    }
-}
-
-void OctButton::setValue(float value)
-{
-    octButtons[(size_t) octaveIndex(value)].setToggleState(true, juce::sendNotification);
-}
-
-void OctButton::buttonClicked(juce::Button* button)
-{
-    zu::radiorow::selectFromClick(button, curOctIndex, octSlider);
-}
-
-void OctButton::sliderValueChanged(juce::Slider*)
-{
-    startTimer(followTimer, followDelayMs);
-}
-
-void OctButton::timerCallback(int timerID)
-{
-    if (timerID != followTimer)
-        return;
-    stopTimer(followTimer);
-    zu::radiorow::followSlider(octSlider, curOctIndex, octButtons);
+    // The construction colours are the skin's.
+    SEQ1RadioSelector<5, ZuCLAF_OctButton>::colorMapping();
 }
 
 void OctButton::resized()
@@ -85,7 +29,7 @@ void OctButton::resized()
     const int iw = getWidth() - 2;
     const int bw = juce::jmax(0, zu::seq1::trunc(0.19f * (float) iw));
     int x = 1 + zu::seq1::trunc(0.5f * (float) (iw - numButtons * bw - 4));
-    for (auto& b : octButtons)
+    for (auto& b : buttons)
     {
         b.setBounds(x, 1, bw, juce::jmax(0, getHeight() - 2));
         x += bw + 1;
@@ -95,8 +39,7 @@ void OctButton::resized()
 void OctButton::colorMapping()
 {
     panelColor = themeColour(colorTheme->panelBgColor);
-    paintButtons();
-    repaint();
+    SEQ1RadioSelector<5, ZuCLAF_OctButton>::colorMapping();
 }
 
 // ---------------------------------------------------------------------------
@@ -111,7 +54,7 @@ SEQ1OctUnit::SEQ1OctUnit()
 
 void SEQ1OctUnit::getCurState(double& octave, std::array<double, 4>& mods)
 {
-    octave = octaveIndex(octSelector.getOctSlider().getValue());
+    octave = octaveIndex(octSelector.getHiddenSlider().getValue());
     modKnobs.getModKnobState(mods);
 }
 

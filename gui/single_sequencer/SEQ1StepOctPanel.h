@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "SEQ1SelectorButtons.h"
 #include "Seq1Style.h"
 #include "ZuCLAF_Base.h"
 #include "ZuCLAF_FramedButtons.h"
@@ -16,41 +17,18 @@
 // slider holding the selected index 0..4 (2 is no shift). A click moves the
 // slider at once; a slider change from elsewhere lights its button 100 ms
 // after the last change. Message thread only.
-class OctButton : public ZuGuiBase
+class OctButton : public SEQ1RadioSelector<5, ZuCLAF_OctButton>
 {
-    ZuShared<ZuCLAF_OctButton> buttonLook;
-
 public:
-    static constexpr int numButtons = 5;
-    static constexpr int followTimer = 0;
-    static constexpr int followDelayMs = 100;
-
     OctButton();
-    ~OctButton() override;
 
     // Binds nothing: the octave is stored only in snapshots.
     void setAttachment(juce::AudioProcessorValueTreeState&, juce::String) {}
-    // Selects button clamp(int(value), 0, 4) as a click would.
-    void setValue(float value);
 
     void resized() override;
-    void timerCallback(int timerID) override;
-    void sliderValueChanged(juce::Slider* slider) override;
-    void buttonClicked(juce::Button* button) override;
     void colorMapping() override;
 
-    int getCurOctIndex() const noexcept { return curOctIndex; }
-    juce::Slider& getOctSlider() noexcept { return octSlider; }
-    MappableButton& getButton(int i) noexcept { return octButtons[(size_t) juce::jlimit(0, numButtons - 1, i)]; }
-
 private:
-    void paintButtons();
-
-    int curOctIndex = 0;
-    juce::Slider octSlider;
-    std::array<MappableButton, numButtons> octButtons;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OctButton)
 };
 

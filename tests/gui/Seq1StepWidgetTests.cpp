@@ -293,26 +293,26 @@ TEST(Seq1OctaveSelector, ClicksSetValuesAndFollowing)
     OctButton selector;
     selector.setBounds(0, 0, 100, 24);
     EXPECT_EQ(zutest::litButton(selector, OctButton::numButtons), -1) << "no button on at first";
-    EXPECT_EQ(selector.getOctSlider().getName(), "Octave");
+    EXPECT_EQ(selector.getHiddenSlider().getName(), "Octave");
 
     ASSERT_TRUE(zutest::click(selector.getButton(3)));
-    EXPECT_EQ(selector.getCurOctIndex(), 3);
-    EXPECT_EQ(selector.getOctSlider().getValue(), 3.0) << "at once";
+    EXPECT_EQ(selector.getCurrentIndex(), 3);
+    EXPECT_EQ(selector.getHiddenSlider().getValue(), 3.0) << "at once";
     EXPECT_TRUE(zutest::pumpUntil([&] { return !selector.isTimerRunning(OctButton::followTimer); }));
     EXPECT_EQ(zutest::litButton(selector, OctButton::numButtons), 3);
 
     selector.setValue(7.0f);
     EXPECT_EQ(zutest::litButton(selector, OctButton::numButtons), 4);
-    EXPECT_EQ(selector.getOctSlider().getValue(), 4.0);
+    EXPECT_EQ(selector.getHiddenSlider().getValue(), 4.0);
     selector.setValue(-3.0f);
     EXPECT_EQ(zutest::litButton(selector, OctButton::numButtons), 0);
-    EXPECT_EQ(selector.getCurOctIndex(), 0);
+    EXPECT_EQ(selector.getCurrentIndex(), 0);
 
     // A slider value from elsewhere shows 100 ms later; one out of range never.
-    selector.getOctSlider().setValue(2.0, juce::sendNotificationSync);
+    selector.getHiddenSlider().setValue(2.0, juce::sendNotificationSync);
     EXPECT_EQ(zutest::litButton(selector, OctButton::numButtons), 0);
     EXPECT_TRUE(zutest::pumpUntil([&] { return zutest::litButton(selector, OctButton::numButtons) == 2; }));
-    selector.getOctSlider().setValue(6.0, juce::sendNotificationSync);
+    selector.getHiddenSlider().setValue(6.0, juce::sendNotificationSync);
     EXPECT_TRUE(zutest::pumpUntil([&] { return !selector.isTimerRunning(OctButton::followTimer); }));
     EXPECT_EQ(zutest::litButton(selector, OctButton::numButtons), 2);
 
