@@ -113,8 +113,9 @@ void measure(Vst2::AEffect* fx, double seconds, double rate, std::pair<int, int>
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     if (rate > 0.0 && fx->numParams > 0)
     {
-        std::uniform_int_distribution<int> index(std::clamp(params.first, 0, fx->numParams - 1),
-                                                 std::clamp(params.second, params.first, fx->numParams - 1));
+        // A range past the plug-in's parameters writes its last one.
+        const int first = std::clamp(params.first, 0, fx->numParams - 1);
+        std::uniform_int_distribution<int> index(first, std::clamp(params.second, first, fx->numParams - 1));
         std::uniform_real_distribution<float> value(0.0f, 1.0f);
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         for (auto due = Clock::now(); due < end; due += period)
