@@ -479,21 +479,8 @@ private:
         engine.processBlock(input, output, inputNotes, stopped, 64);
         auto& units = engine.getUnitHandler();
         for (int id = 1; id <= LfoData::numUnits; ++id)
-        {
-            SeqEngineBase* unit = nullptr;
-            if (id <= 4)
-                unit = units.getPitchEngine(id);
-            else if (id <= 8)
-                unit = units.getParamEngine(id);
-            else if (id <= 12)
-                unit = units.getCcEngine(id);
-            else if (id == 13)
-                unit = units.getOctTpEngine();
-            else
-                unit = units.getRackEngine(id);
-            if (unit != nullptr)
+            if (auto* unit = units.getEngine(id))
                 fn(*unit, id);
-        }
     }
 
     std::string playedCounts() const

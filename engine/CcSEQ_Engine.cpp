@@ -79,7 +79,7 @@ void CcSEQ_Engine::sendStep(UnitBlockContext& block)
 
     const int numSamples = block.numSamples;
     const int samplePos = juce::jlimit(0, juce::jmax(numSamples - 1, 0), stepSamplePos);
-    const auto& step = snap.steps[(size_t) curStep];
+    const auto& step = snap.step;
     float value = step.sval.value;
     handleParamModStepCcVal(block.modBlock, value, step.sval, 0, stepSamplePos, numSamples);
 

@@ -52,8 +52,9 @@ private:
     void sendStep(UnitBlockContext& block);
 
     CtrCcSqData& ccData;
-    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
-    CtrCcSqData::SnapData snap;
+    // This block's copy of the snapshot the unit plays (its values and the step it plays), and the model's snapshot it
+    // copies.
+    BlockSnapshot<CtrCcSqData::SnapData> snap;
     const CtrCcSqData::SnapData* snapSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(CcSEQ_Engine)

@@ -108,6 +108,25 @@ bool CenterUnitHandler::hasEngine(int unitId) const noexcept
     return isValidUnitId(unitId) && slotInUse[(size_t) (unitId - 1)];
 }
 
+SeqEngineBase* CenterUnitHandler::getEngine(int unitId) noexcept
+{
+    switch (kindOf(unitId))
+    {
+    case zu::units::pitch:
+        return getPitchEngine(unitId);
+    case zu::units::param:
+        return getParamEngine(unitId);
+    case zu::units::cc:
+        return getCcEngine(unitId);
+    case zu::units::octTp:
+        return getOctTpEngine();
+    case zu::units::ccRack:
+        return getRackEngine(unitId);
+    default:
+        return nullptr;
+    }
+}
+
 PtchSEQ_Engine* CenterUnitHandler::getPitchEngine(int unitId) noexcept
 {
     if (kindOf(unitId) != zu::units::pitch || !hasEngine(unitId))

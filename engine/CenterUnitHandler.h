@@ -97,6 +97,8 @@ public:
     OctTpSEQ_Engine* getOctTpEngine() noexcept;
     CcSEQ_Engine* getCcEngine(int unitId) noexcept;
     CcRack_Engine* getRackEngine(int unitId) noexcept;
+    // The engine of any unit id, through the getter of its kind above.
+    SeqEngineBase* getEngine(int unitId) noexcept;
     // The unit ids visited in the last block, in run order (units with and
     // without an engine alike).
     const CenterUnitList& getLastRunOrder() const noexcept { return lastRunOrder; }

@@ -95,7 +95,7 @@ void OctTpSEQ_Engine::processBlock(UnitBlockContext& block)
     {
         if (on && unitOn && !resetThisBlock)
         {
-            const auto& step = snap.steps[(size_t) curStep];
+            const auto& step = snap.step;
             int octave = 12 * (zu::clampInt(step.soct.value, 0, 4) - octaveOffsetSteps);
             int transpose = zu::clampInt(step.stp.value, -maxTransposeSemitones, maxTransposeSemitones);
             handleParamModStepOctTopVal(modBlock, octave, step.soct, transpose, step.stp, curStep, stepSamplePos,

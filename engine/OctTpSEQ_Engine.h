@@ -53,8 +53,9 @@ private:
     void clearOutput() noexcept { hasPair = false; }
 
     CtrOctSqData& octTpData;
-    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
-    CtrOctSqData::SnapData snap;
+    // This block's copy of the snapshot the unit plays (its values and the step it plays), and the model's snapshot it
+    // copies.
+    BlockSnapshot<CtrOctSqData::SnapData> snap;
     const CtrOctSqData::SnapData* snapSource = nullptr;
     bool hasPair = false;
     OctTpShift pair;

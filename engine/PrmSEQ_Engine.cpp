@@ -85,7 +85,7 @@ void PrmSEQ_Engine::processBlock(UnitBlockContext& block)
     bool on = false;
     if (hasCurStep())
     {
-        const auto& step = snap.steps[(size_t) curStep];
+        const auto& step = snap.step;
         on = step.spwr.value > 0;
         const float storedProb = step.prob.value;
         float prob = std::isfinite(storedProb) ? storedProb * 0.01f : 1.0f;
@@ -103,7 +103,7 @@ void PrmSEQ_Engine::playStepEvent(ModBlock& modBlock, PrmSqTargetEvents& events,
     if (!stepPlays || !unitOn || resetThisBlock || !hasCurStep())
         return;
 
-    const auto& step = snap.steps[(size_t) curStep];
+    const auto& step = snap.step;
     const int code = step.emenu;
     if (code <= 0)
         return;

@@ -67,8 +67,9 @@ private:
     void playStepEvent(ModBlock& modBlock, PrmSqTargetEvents& events, bool stepPlays, int numSamples);
 
     CtrPrmSqData& paramData;
-    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
-    CtrPrmSqData::SnapData snap;
+    // This block's copy of the snapshot the unit plays (its values and the step it plays), and the model's snapshot it
+    // copies.
+    BlockSnapshot<CtrPrmSqData::SnapData> snap;
     const CtrPrmSqData::SnapData* snapSource = nullptr;
     // Never longer than one entry; reserved once, so holding one never allocates.
     std::vector<PrmSqTargetEntry> lastOutput;

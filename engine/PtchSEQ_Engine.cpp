@@ -124,7 +124,7 @@ void PtchSEQ_Engine::processBlock(UnitBlockContext& block)
         bool on = false;
         if (hasCurStep())
         {
-            const auto& step = snap.steps[(size_t) curStep];
+            const auto& step = snap.step;
             on = step.spwr.value > 0;
             handleParamModStepOnOff(modBlock, on, step.spwr, curStep, stepSamplePos, numSamples);
             if (hasTargetEvents)
@@ -145,7 +145,7 @@ void PtchSEQ_Engine::buildStepNotes(ModBlock& modBlock, std::vector<NoteInfo>& n
                                     bool midiMute, int numSamples)
 {
     const int s = curStep;
-    const auto& step = snap.steps[(size_t) s];
+    const auto& step = snap.step;
 
     // Working values; a damaged state is kept to the editor's ranges.
     int p = zu::clampInt(step.pch.value, 0, 12);

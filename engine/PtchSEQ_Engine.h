@@ -104,8 +104,9 @@ private:
     int noteChannel() const noexcept;
 
     CtrPtchSqData& pitchData;
-    // This block's copy of the snapshot the unit plays, and the model's snapshot it copies.
-    CtrPtchSqData::SnapData snap;
+    // This block's copy of the snapshot the unit plays (its values and the step it plays), and the model's snapshot it
+    // copies.
+    BlockSnapshot<CtrPtchSqData::SnapData> snap;
     const CtrPtchSqData::SnapData* snapSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(PtchSEQ_Engine)

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -338,13 +339,24 @@ protected:
         return settings;
     }
 
+    // A block reads its unit's snapshot through a copy, so that a write from
+    // another thread in the middle of the block cannot mix two states of the
+    // unit. Every value but the steps is copied when the block starts; of the
+    // steps a block reads only the one it plays, copied (from the same model
+    // snapshot) once the step order has chosen it. The copy holds that one
+    // step only, so no other step can be read stale from it.
+    template <typename Snap> struct BlockSnapshot : Snap::SnapFields
+    {
+        std::decay_t<decltype(std::declval<const Snap&>().steps[0])> step{};
+    };
+
     // The frame from the clock to the restart rule for a unit whose steps
     // carry "spwr" and "prob": true when a step began in this block; on tells
     // whether it plays.
     // snap is the block's copy of source (see takeSnapshotFields).
     template <typename Snap>
-    bool runSwitchedStep(ModBlock& modBlock, Snap& snap, const Snap* source, SwingHandler& swing, double ppq,
-                         bool nearLoopEnd, int wrapSample, int numSamples, bool& on)
+    bool runSwitchedStep(ModBlock& modBlock, BlockSnapshot<Snap>& snap, const Snap* source, SwingHandler& swing,
+                         double ppq, bool nearLoopEnd, int wrapSample, int numSamples, bool& on)
     {
         on = false;
         if (!runClockAndTrigger(modBlock, snap.sclk, swing, ppq, nearLoopEnd, wrapSample, numSamples))
@@ -355,7 +367,7 @@ protected:
         takeCurrentStep(snap, source);
         if (hasCurStep())
         {
-            const auto& step = snap.steps[(size_t) curStep];
+            const auto& step = snap.step;
             on = step.spwr.value > 0;
             float prob = step.prob.value * 0.01f;
             handleParamModStepOnOffProb(modBlock, on, step.spwr, prob, step.prob, curStep, stepSamplePos, numSamples);
@@ -364,19 +376,14 @@ protected:
         return true;
     }
 
-    // A block reads its unit's snapshot through a copy, so that a write from
-    // another thread in the middle of the block cannot mix two states of the
-    // unit. Every value but the steps is copied when the block starts; of the
-    // steps a block reads only the one it plays, copied (from the same model
-    // snapshot) once the step order has chosen it.
-    template <typename Snap> static void takeSnapshotFields(Snap& copy, const Snap& source) noexcept
+    template <typename Snap> static void takeSnapshotFields(BlockSnapshot<Snap>& copy, const Snap& source) noexcept
     {
         static_cast<typename Snap::SnapFields&>(copy) = source;
     }
-    template <typename Snap> void takeCurrentStep(Snap& copy, const Snap* source) const noexcept
+    template <typename Snap> void takeCurrentStep(BlockSnapshot<Snap>& copy, const Snap* source) const noexcept
     {
         if (source != nullptr && hasCurStep())
-            copy.steps[(size_t) curStep] = source->steps[(size_t) curStep];
+            copy.step = source->steps[(size_t) curStep];
     }
 
     // The snapshot to play: the chainer's request, else the pending snapshot,

@@ -45,8 +45,9 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
 
     double* phases = phaseBlock.getChannelPointer(0);
     const auto bytes = sizeof(double) * (size_t) count;
-    const int tableBuild = swinger.getNumTableBuilds();
-    if (count == lastCount && tableBuild == lastTableBuild && std::memcmp(phases, lastInput.data(), bytes) == 0)
+    // The table is made from the breakpoint alone.
+    const double breakpoint = swinger.getBreakpoint();
+    if (count == lastCount && breakpoint == lastBreakpoint && std::memcmp(phases, lastInput.data(), bytes) == 0)
     {
         std::copy_n(lastOutput.data(), count, phases);
         return;
@@ -56,5 +57,5 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
     swinger.processBlock(phaseBlock, n);
     std::copy_n(phases, count, lastOutput.data());
     lastCount = count;
-    lastTableBuild = tableBuild;
+    lastBreakpoint = breakpoint;
 }

@@ -11,6 +11,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <limits>
 
 class SwingHandler
 {
@@ -43,12 +44,13 @@ public:
 
 private:
     // Units on the same clock hand in the same phases one after the other:
-    // the last warp is kept with its input and the table it was read from,
-    // and the next unit with the same input and table takes it as it is.
+    // the last warp is kept with its input and the breakpoint its table was
+    // made from, and the next unit with the same input and breakpoint takes
+    // it as it is.
     std::array<double, maxReusedSamples> lastInput{};
     std::array<double, maxReusedSamples> lastOutput{};
     int lastCount = -1;
-    int lastTableBuild = -1;
+    double lastBreakpoint = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE(SwingHandler)
 };

@@ -294,14 +294,24 @@ void ModSlotRenderer::runChains(int from, int to, Engines& engines) noexcept
         auto& plan = plans[(size_t) j];
         if (plan.n <= 0)
             continue;
-        auto& phasor = engines[(size_t) j]->phasor;
         n = plan.n;
         plan.lane = count;
-        chains.inc[(size_t) count] = phasor.beginExternalCall(n);
-        chains.base[(size_t) count] = phasor.getCurPhasePos();
-        chains.offset[(size_t) count] = phasor.getPhaseOffset();
-        ++count;
+        addChainLane(engines[(size_t) j]->phasor, count++, n);
     }
+    runChainLanes(count, n, 0, from, to, engines);
+}
+
+float ModSlotRenderer::addChainLane(ZuSsePhasor<float>& phasor, int lane, int n) noexcept
+{
+    const float inc = phasor.beginExternalCall(n);
+    chains.inc[(size_t) lane] = inc;
+    chains.base[(size_t) lane] = phasor.getCurPhasePos();
+    chains.offset[(size_t) lane] = phasor.getPhaseOffset();
+    return inc;
+}
+
+void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup, int from, int to, Engines& engines) noexcept
+{
     if (count == 0)
         return;
     for (int l = count; l < (count > simd::lanes ? simd::maxLanes : simd::lanes); ++l)
@@ -310,7 +320,7 @@ void ModSlotRenderer::runChains(int from, int to, Engines& engines) noexcept
         chains.inc[(size_t) l] = 0.0f;
         chains.offset[(size_t) l] = 0.0f;
     }
-    simd::runPhaseChains(chains, count, n);
+    simd::runPhaseChains(chains, count, n, firstGroup);
     for (int j = from; j < to; ++j)
         if (plans[(size_t) j].n > 0)
             engines[(size_t) j]->phasor.setPos(chains.base[(size_t) plans[(size_t) j].lane]);
@@ -605,27 +615,11 @@ void ModSlotRenderer::beginWholeSubBlock(Engines& engines, int channels, int off
         plan.slides = s.fixed.ksm > 0.0f;
         plan.n = length;
         plan.lane = count;
-        auto& phasor = e.phasor;
-        phasor.setPhaseOffset(s.fixed.kph);
-        const float inc = phasor.beginExternalCall(length);
-        increments[first ? 0 : 1][(size_t) j] = inc;
-        chains.inc[(size_t) count] = inc;
-        chains.base[(size_t) count] = phasor.getCurPhasePos();
-        chains.offset[(size_t) count] = phasor.getPhaseOffset();
-        ++count;
+        e.phasor.setPhaseOffset(s.fixed.kph);
+        increments[first ? 0 : 1][(size_t) j] = addChainLane(e.phasor, count++, length);
     }
-    if (count == 0)
-        return;
-    for (int l = count; l < (count > simd::lanes ? simd::maxLanes : simd::lanes); ++l)
-    {
-        chains.base[(size_t) l] = 0.0f;
-        chains.inc[(size_t) l] = 0.0f;
-        chains.offset[(size_t) l] = 0.0f;
-    }
-    simd::runPhaseChains(chains, count, length, offset / simd::lanes);
-    for (int j = 0; j < channels; ++j)
-        if (settings[(size_t) j].runs)
-            engines[(size_t) j]->phasor.setPos(chains.base[(size_t) plans[(size_t) j].lane]);
+    // Slots that do not run have no samples in this block's plans.
+    runChainLanes(count, length, offset / simd::lanes, 0, channels, engines);
 }
 
 void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset,

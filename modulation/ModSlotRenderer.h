@@ -151,6 +151,13 @@ private:
                    Engines& engines) noexcept;
     void beginSlot(LfoSahEngine2& engine, int j, bool first, int length) noexcept;
     void runChains(int from, int to, Engines& engines) noexcept;
+    // The next lane of the chains: a slot's phasor for a sub-block of n
+    // samples (its glide stepped); returns the increment.
+    float addChainLane(ZuSsePhasor<float>& phasor, int lane, int n) noexcept;
+    // Runs lanes 0..count - 1 over n samples from group firstGroup, then
+    // sets the phasors of the slots from..to - 1 that have samples in this
+    // sub-block to where their chains ended.
+    void runChainLanes(int count, int n, int firstGroup, int from, int to, Engines& engines) noexcept;
     void renderBeforeSlide(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec) noexcept;
     // The slides of slots from..to - 1 in the sample-and-hold mode (held) or
     // in the others.

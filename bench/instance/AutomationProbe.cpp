@@ -41,47 +41,13 @@ constexpr int blockSize = 512;
 // load's follow-up work (resync, editor refresh) settles.
 constexpr double settleSeconds = 0.2;
 
-// Block times in bins of 0.1 us up to 20 ms (longer ones in the last), so the
-// audio thread records a block without allocating.
-struct Histogram
-{
-    static constexpr size_t numBins = 200000;
-    static constexpr double binsPerUs = 10.0;
-    std::vector<uint64_t> bins = std::vector<uint64_t>(numBins, 0);
-    uint64_t count = 0;
-    double sumUs = 0.0;
-
-    void add(double us)
-    {
-        bins[std::min(numBins - 1, static_cast<size_t>(us * binsPerUs))] += 1;
-        ++count;
-        sumUs += us;
-    }
-    void add(const Histogram& other)
-    {
-        for (size_t i = 0; i < numBins; ++i)
-            bins[i] += other.bins[i];
-        count += other.count;
-        sumUs += other.sumUs;
-    }
-    double meanUs() const { return count > 0 ? sumUs / static_cast<double>(count) : 0.0; }
-    double quantileUs(double q) const
-    {
-        const auto wanted = static_cast<uint64_t>(static_cast<double>(count) * q);
-        uint64_t seen = 0;
-        for (size_t i = 0; i < numBins; ++i)
-            if ((seen += bins[i]) > wanted)
-                return (static_cast<double>(i) + 0.5) / binsPerUs;
-        return static_cast<double>(numBins) / binsPerUs;
-    }
-};
-
 // A block's cost twice: the time it took (what a host waits for) and the
 // processor time the audio thread spent on it (the same, less the time the
 // thread was not running, which on a shared machine is noise).
 struct Times
 {
-    Histogram wall, cpu;
+    // Bins of 0.1 us up to 20 ms.
+    probehost::Histogram wall{200000, 10.0}, cpu{200000, 10.0};
 };
 
 struct Phase
@@ -147,8 +113,9 @@ void measure(Vst2::AEffect* fx, double seconds, double rate, std::pair<int, int>
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     if (rate > 0.0 && fx->numParams > 0)
     {
-        std::uniform_int_distribution<int> index(std::clamp(params.first, 0, fx->numParams - 1),
-                                                 std::clamp(params.second, params.first, fx->numParams - 1));
+        // A range past the plug-in's parameters writes its last one.
+        const int first = std::clamp(params.first, 0, fx->numParams - 1);
+        std::uniform_int_distribution<int> index(first, std::clamp(params.second, first, fx->numParams - 1));
         std::uniform_real_distribution<float> value(0.0f, 1.0f);
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
         for (auto due = Clock::now(); due < end; due += period)

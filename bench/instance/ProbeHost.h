@@ -5,6 +5,7 @@
 // its entry point, prepares it for a playing transport at 120 bpm, edits the
 // unit list of our plug-in's chunk, and closes it again. Links no JUCE.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,48 @@ namespace Vst2
 
 namespace probehost
 {
+// Block times in bins of binsPerUs per microsecond up to numBins (longer
+// ones in the last), allocated up front so that the audio thread records a
+// block without allocating.
+struct Histogram
+{
+    explicit Histogram(size_t bins, double perUs) : numBins(bins), binsPerUs(perUs), counts(bins, 0) {}
+
+    void add(double us)
+    {
+        counts[std::min(numBins - 1, static_cast<size_t>(us * binsPerUs))] += 1;
+        ++count;
+        sumUs += us;
+        worstUs = std::max(worstUs, us);
+    }
+    void add(const Histogram& other)
+    {
+        for (size_t i = 0; i < std::min(numBins, other.numBins); ++i)
+            counts[i] += other.counts[i];
+        count += other.count;
+        sumUs += other.sumUs;
+        worstUs = std::max(worstUs, other.worstUs);
+    }
+    double meanUs() const { return count > 0 ? sumUs / static_cast<double>(count) : 0.0; }
+    // The middle of the bin the quantile q falls in.
+    double quantileUs(double q) const
+    {
+        const auto wanted = static_cast<uint64_t>(static_cast<double>(count) * q);
+        uint64_t seen = 0;
+        for (size_t i = 0; i < numBins; ++i)
+            if ((seen += counts[i]) > wanted)
+                return (static_cast<double>(i) + 0.5) / binsPerUs;
+        return worstUs;
+    }
+
+    size_t numBins;
+    double binsPerUs;
+    std::vector<uint64_t> counts;
+    uint64_t count = 0;
+    double sumUs = 0.0;
+    double worstUs = 0.0;
+};
+
 // The transport the plug-in reads; the audio thread moves it on.
 inline Vst2::VstTimeInfo timeInfo{};
 

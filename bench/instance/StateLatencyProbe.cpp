@@ -42,35 +42,10 @@ enum class HostWork
     load
 };
 
-// Block times in microsecond bins up to 100 ms (longer ones in the last), so
-// the audio thread records a block without allocating.
-struct Histogram
-{
-    static constexpr size_t numBins = 100000;
-    std::vector<uint64_t> bins = std::vector<uint64_t>(numBins, 0);
-    uint64_t count = 0;
-    double worstMs = 0.0;
-
-    void add(double ms)
-    {
-        bins[std::min(numBins - 1, static_cast<size_t>(ms * 1000.0))] += 1;
-        ++count;
-        worstMs = std::max(worstMs, ms);
-    }
-    double quantileMs(double q) const
-    {
-        const auto wanted = static_cast<uint64_t>(static_cast<double>(count) * q);
-        uint64_t seen = 0;
-        for (size_t i = 0; i < numBins; ++i)
-            if ((seen += bins[i]) > wanted)
-                return static_cast<double>(i) / 1000.0;
-        return worstMs;
-    }
-};
-
 Stats measure(Vst2::AEffect* fx, HostWork work, const std::vector<char>& chunk, double seconds)
 {
-    Histogram times;
+    // Bins of 1 us up to 100 ms.
+    probehost::Histogram times{100000, 1.0};
     std::atomic<bool> running{true};
     std::thread audio(
         [&]
@@ -87,7 +62,7 @@ Stats measure(Vst2::AEffect* fx, HostWork work, const std::vector<char>& chunk, 
                 std::this_thread::sleep_until(due);
                 const auto start = Clock::now();
                 fx->processReplacing(fx, nullptr, outputs, blockSize);
-                times.add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                times.add(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
                 timeInfo.samplePos += blockSize;
                 timeInfo.ppqPos += blockSize * 2.0 / sampleRate;
             }
@@ -115,9 +90,9 @@ Stats measure(Vst2::AEffect* fx, HostWork work, const std::vector<char>& chunk, 
     Stats s;
     s.blocks = times.count;
     s.hostCalls = work == HostWork::none ? 0 : calls;
-    s.worstMs = times.worstMs;
-    s.p999Ms = times.quantileMs(0.999);
-    s.medianMs = times.quantileMs(0.5);
+    s.worstMs = times.worstUs / 1000.0;
+    s.p999Ms = times.quantileUs(0.999) / 1000.0;
+    s.medianMs = times.quantileUs(0.5) / 1000.0;
     return s;
 }
 

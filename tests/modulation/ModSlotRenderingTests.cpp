@@ -51,7 +51,7 @@ template <typename T> void setSource(ZuDataModelBase::MyParam<T>& param, int k, 
 // modes, holds or glides and draws among all eight), each with its own
 // shaping; rate and level follow macros, and some knobs follow lower slots
 // whose output is exact in both renderers (ramp, triangle, sample-and-hold).
-void setUpSlots(LfoData::SnapData& snap, int mode, bool synced)
+void setUpSlots(LfoData::SnapData& snap, int mode, bool synced, bool levelsOnly = false)
 {
     for (int j = 0; j < 8; ++j)
     {
@@ -83,34 +83,27 @@ void setUpSlots(LfoData::SnapData& snap, int mode, bool synced)
             setSource(s.kfr, 0, 9, 0.6f);
         setSource(s.klv, 0, 10, -0.5f);
     }
-    // A level and an offset reading lower slots, and a phase, a rate and a
-    // smoothing reading slot 1, whose output is exact in both renderers (a
-    // triangle, held or glided values, or waveforms without cosine or power).
-    setSource(snap[3].klv, 1, 2, 0.7f);
-    setSource(snap[6].kos, 0, 5, 0.3f);
-    setSource(snap[4].kph, 0, 2, 0.4f);
-    if (synced)
-        setSource(snap[5].ksr, 1, 2, 0.5f);
-    else
-        setSource(snap[5].kfr, 1, 2, 0.5f);
-    setSource(snap[7].ksm, 0, 2, 0.6f);
     snap[1].prb[0] = 0.0f;
     snap[1].prb[3] = 0.0f;
-}
-
-// The other way slots read each other: no rate, phase, offset or smoothing
-// reads a lower slot (short blocks then render whole), every level follows
-// the slot below, slot 0's level a higher slot, slot 2's phase a higher
-// slot and slot 1's smoothing its own output.
-void readLevelsOnly(LfoData::SnapData& snap, bool synced)
-{
-    setSource(snap[6].kos, 0, 0, 0.0f);
-    setSource(snap[4].kph, 0, 0, 0.0f);
-    if (synced)
-        setSource(snap[5].ksr, 1, 0, 0.0f);
-    else
-        setSource(snap[5].kfr, 1, 0, 0.0f);
-    setSource(snap[7].ksm, 0, 0, 0.0f);
+    if (!levelsOnly)
+    {
+        // A level and an offset reading lower slots, and a phase, a rate and
+        // a smoothing reading slot 1, whose output is exact in both renderers
+        // (a triangle, held or glided values, or waveforms without cosine or
+        // power).
+        setSource(snap[3].klv, 1, 2, 0.7f);
+        setSource(snap[6].kos, 0, 5, 0.3f);
+        setSource(snap[4].kph, 0, 2, 0.4f);
+        if (synced)
+            setSource(snap[5].ksr, 1, 2, 0.5f);
+        else
+            setSource(snap[5].kfr, 1, 2, 0.5f);
+        setSource(snap[7].ksm, 0, 2, 0.6f);
+        return;
+    }
+    // Only levels read lower slots (short blocks then render whole): every
+    // level follows the slot below, slot 0's level a higher slot, slot 2's
+    // phase a higher slot and slot 1's smoothing its own output.
     for (int j = 1; j < 8; ++j)
         setSource(snap[(size_t) j].klv, 1, j, 0.3f);
     setSource(snap[0].klv, 1, 4, 0.5f);
@@ -176,9 +169,7 @@ TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
                     Side fast(false, global);
                     for (auto* side : {&reference, &fast})
                     {
-                        setUpSlots(side->lfo.unitSnaps[0][0], mode, synced);
-                        if (levelsOnly)
-                            readLevelsOnly(side->lfo.unitSnaps[0][0], synced);
+                        setUpSlots(side->lfo.unitSnaps[0][0], mode, synced, levelsOnly);
                     }
 
                     float largest = 0.0f;
@@ -259,9 +250,7 @@ TEST(ModSlotRendering, SlotsOffAndSnapshotsChangingMidRun)
             Side fast(false, global);
             for (auto* side : {&reference, &fast})
             {
-                setUpSlots(side->lfo.unitSnaps[0][0], 2, true);
-                if (levelsOnly)
-                    readLevelsOnly(side->lfo.unitSnaps[0][0], true);
+                setUpSlots(side->lfo.unitSnaps[0][0], 2, true, levelsOnly);
                 for (int j = 0; j < 8; ++j)
                     side->slot(j).engn = j % 3;
             }
