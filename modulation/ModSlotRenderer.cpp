@@ -122,8 +122,8 @@ forcedinline float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
     return cache.syncedRate;
 }
 
-forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
-                                                int blockChannels) noexcept
+forcedinline void ModSlotRenderer::parseSettings(int j, const LfoData::ModUnitData& rec, int channels,
+                                                 int blockChannels) noexcept
 {
     auto& s = settings[(size_t) j];
     const int engn = rec.engn;
@@ -163,6 +163,22 @@ forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const L
     if (s.mode != LfoSahEngine2::sampleHoldMode)
         bits |= lowerBits(phaseKnob) | lowerBits(offsetKnob);
     s.lowerSources = bits;
+}
+
+forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
+                                                int blockChannels) noexcept
+{
+    auto& s = settings[(size_t) j];
+    // What the record gives is worked out again only when it was written
+    // (the count is read before the fields) or the block's channels changed.
+    const uint32_t edits = rec.editCount();
+    auto& source = sources[(size_t) j];
+    if (source.record != &rec || source.edits != edits || source.channels != channels ||
+        source.blockChannels != blockChannels)
+    {
+        source = {&rec, edits, channels, blockChannels};
+        parseSettings(j, rec, channels, blockChannels);
+    }
 
     // What reads no slot holds for the whole block: the macros do not move
     // within it. The rate's synced state and tempo come first, as the slot
