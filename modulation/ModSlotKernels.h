@@ -20,15 +20,15 @@
 namespace zu::lfo::simd
 {
 // Samples (or slots) in a vector register, the longest sub-block rendered,
-// the slots side by side, the longest block rendered in one pass (its first
-// sub-block of 32 samples and a second one) and the groups of four samples
-// in it.
+// the slots side by side, the longest stretch of a block rendered in one
+// pass (two sub-blocks: the first of 32 samples and a second one, or two
+// later ones of 64) and the groups of four samples in it.
 constexpr int lanes = 4;
 constexpr int maxSamples = 64;
 constexpr int maxLanes = 2 * lanes;
-constexpr int maxBlockSamples = 96;
+constexpr int maxBlockSamples = 2 * maxSamples;
 constexpr int maxGroups = maxBlockSamples / lanes;
-// A row: one slot's samples of a block rendered in one pass, padded.
+// A row: one slot's samples of a stretch rendered in one pass, padded.
 constexpr int rowLength = maxBlockSamples + lanes;
 
 // Touches the tables and the processor's register check (both made when the
@@ -59,7 +59,7 @@ struct PhaseChains
     alignas(16) float tail[maxLanes][lanes]{};
 };
 // A sub-block of n samples whose first group is firstGroup (a multiple of
-// eight samples into its block); firstGroup + n / 4 is at most maxGroups.
+// eight samples into its stretch); firstGroup + n / 4 is at most maxGroups.
 // Unused lanes hold 0.
 void runPhaseChains(PhaseChains& chains, int lanesUsed, int n, int firstGroup = 0) noexcept;
 
@@ -75,8 +75,8 @@ struct SlotPass
     float inc = 0.0f;
     float offset = 0.0f;
     int firstGroup = 0;
-    // A block rendered in one pass: from sample split on (a multiple of
-    // eight) the phases step by inc2 and the level is level2.
+    // Two sub-blocks rendered in one pass: from sample split on (a multiple
+    // of eight) the phases step by inc2 and the level is level2.
     int split = maxBlockSamples;
     float inc2 = 0.0f;
     float level2 = 1.0f;

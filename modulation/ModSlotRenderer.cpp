@@ -506,7 +506,7 @@ void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& 
 bool ModSlotRenderer::rendersWhole(int n, int channels, int capacity, bool alike) const noexcept
 {
     // Every slot must render each sub-block in full.
-    if (n > simd::maxBlockSamples || !alike || capacity < juce::jmin(n, simd::maxSamples))
+    if (!alike || capacity < juce::jmin(n, simd::maxSamples))
         return false;
     for (int j = 0; j < channels; ++j)
         if (settings[(size_t) j].runs && settings[(size_t) j].lowerSources != 0)
@@ -532,16 +532,47 @@ float ModSlotRenderer::modulationBefore(const KnobSpec& knob) const noexcept
 void ModSlotRenderer::renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap,
                                   Engines& engines) noexcept
 {
+    for (int c = 0; c < channels; ++c)
+        before[(size_t) c] = whole.getChannelPointer((size_t) c)[readPos];
+    for (int start = 0; start < n;)
+    {
+        firstStretch = start == 0;
+        const int length =
+            juce::jmin(n - start, firstStretch ? firstSubBlockLength + subBlockLength : 2 * subBlockLength);
+        if (!firstStretch)
+            rereadSlotKnobs(engines, channels);
+        renderStretch(block, start, length, channels, snap, engines);
+        start += length;
+    }
+}
+
+void ModSlotRenderer::rereadSlotKnobs(Engines& engines, int channels) noexcept
+{
+    for (int j = 0; j < channels; ++j)
+    {
+        auto& s = settings[(size_t) j];
+        if (!s.runs)
+            continue;
+        auto& e = *engines[(size_t) j];
+        if (s.knobs[rateKnob].readsSlots)
+            e.phasor.setFrequency(rateOf(e, j));
+        s.fixed.kph = knobValue(j, phaseKnob, s.fixed.kph);
+        s.fixed.kos = knobValue(j, offsetKnob, s.fixed.kos);
+        s.fixed.ksm = knobValue(j, smoothingKnob, s.fixed.ksm);
+        s.fixed.klv = knobValue(j, levelKnob, s.fixed.klv);
+    }
+}
+
+void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int channels, LfoData::SnapData& snap,
+                                    Engines& engines) noexcept
+{
     // A level reading a slot reads it as the sub-block found it: before the
     // block in the first sub-block when the read position lies in the second.
-    secondStart = juce::jmin(n, firstSubBlockLength);
+    secondStart = juce::jmin(n, firstStretch ? firstSubBlockLength : subBlockLength);
     for (int c = 0; c < channels; ++c)
-    {
-        before[(size_t) c] = whole.getChannelPointer((size_t) c)[readPos];
         plans[(size_t) c].n = 0;
-    }
 
-    beginWholeSubBlock(engines, channels, 0, secondStart, true);
+    beginWholeSubBlock(engines, channels, 0, secondStart, firstStretch);
     decideWholeSubBlock(engines, channels, snap, 0, secondStart);
     if (secondStart < n)
     {
@@ -582,7 +613,7 @@ void ModSlotRenderer::renderWhole(ModBlock& block, int n, int channels, LfoData:
     // In slot order: a level reads the lower slots' finished outputs.
     for (int j = 0; j < channels; ++j)
     {
-        float* out = block.getChannelPointer((size_t) j);
+        float* out = block.getChannelPointer((size_t) j) + start;
         if (settings[(size_t) j].runs)
             finishWhole(engines, j, snap[(size_t) j], out);
         else if (!slotOn[(size_t) j])
@@ -616,7 +647,7 @@ void ModSlotRenderer::beginWholeSubBlock(Engines& engines, int channels, int off
         plan.n = length;
         plan.lane = count;
         e.phasor.setPhaseOffset(s.fixed.kph);
-        increments[first ? 0 : 1][(size_t) j] = addChainLane(e.phasor, count++, length);
+        increments[offset == 0 ? 0 : 1][(size_t) j] = addChainLane(e.phasor, count++, length);
     }
     // Slots that do not run have no samples in this block's plans.
     runChainLanes(count, length, offset / simd::lanes, 0, channels, engines);
@@ -774,7 +805,7 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
     // slots' outputs now; a first sub-block before it read the block's start.
     const auto& knob = s.knobs[levelKnob];
     const float level = knob.readsSlots ? knobValue(knob) : s.fixed.klv;
-    const float levelBefore = knob.readsSlots && twoSubBlocks
+    const float levelBefore = knob.readsSlots && twoSubBlocks && firstStretch
                                   ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
                                   : level;
 

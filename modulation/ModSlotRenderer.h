@@ -120,23 +120,29 @@ private:
     void readSettings(LfoSahEngine2& engine, int j, const LfoData::ModUnitData& rec, int channels,
                       int blockChannels) noexcept;
 
-    // A block of at most maxBlockSamples samples (its first sub-block and at
-    // most one more) in which no slot's rate, smoothing, phase or offset
-    // reads a lower slot: those knobs hold for the whole block, the level
-    // alone moves, and only with the lower slots' outputs. Then the sub-blocks
-    // only decide phases, draws and held values, slot by slot, and each slot
-    // renders its waveform and finish in one pass over the whole block.
+    // A block in which no slot's rate, smoothing, phase or offset reads a
+    // lower slot is rendered in stretches of two sub-blocks (32 + 64
+    // samples, then 64 + 64). Within a stretch those knobs hold, the level
+    // alone moves, and only with the lower slots' outputs. Then the
+    // sub-blocks only decide phases, draws and held values, slot by slot, and
+    // each slot renders its waveform and finish in one pass over the stretch.
     bool rendersWhole(int n, int channels, int capacity, bool alike) const noexcept;
     void renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap, Engines& engines) noexcept;
+    // The stretch of length samples from start (firstStretch: the block's first).
+    void renderStretch(ModBlock& block, int start, int length, int channels, LfoData::SnapData& snap,
+                       Engines& engines) noexcept;
+    // After the first stretch every slot has played past the read position:
+    // the knobs reading slots read their finished outputs from then on.
+    void rereadSlotKnobs(Engines& engines, int channels) noexcept;
     void beginWholeSubBlock(Engines& engines, int channels, int offset, int length, bool first) noexcept;
     void decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset, int length) noexcept;
-    // The waveform pass over the whole block of slot j (phases from the chains).
+    // The waveform pass over the stretch of slot j (phases from the chains).
     void setWholePhases(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The phase (with the offset) of the last sample of the sub-block of
     // length samples from group firstGroup just run for lane.
     float lastPhase(int lane, int firstGroup, int length) const noexcept;
-    // Whether slot j's values are one waveform over the whole block (which);
-    // if not, its row holds them once every sub-block has been rendered.
+    // Whether slot j's values are one waveform over the stretch (which); if
+    // not, its row holds them once every sub-block has been rendered.
     bool playsWholeWave(int j, int& wave) noexcept;
     void finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     float modulationBefore(const KnobSpec& knob) const noexcept;
@@ -182,10 +188,11 @@ private:
     alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
     alignas(16) float spareRow[zu::lfo::simd::rowLength]{};
 
-    // A block rendered whole: where its second sub-block begins (the block's
-    // length when it has one), the sub-blocks' increments of each slot, the
-    // slots' channels at the read position before the block, and the random
-    // value each held slot's display took last.
+    // The stretch being rendered: whether it is the block's first, where its
+    // second sub-block begins (its length when it has none), the sub-blocks'
+    // increments of each slot, the slots' channels at the read position
+    // before the block, and the random value each held slot's display took last.
+    bool firstStretch = true;
     int secondStart = 0;
     std::array<std::array<float, numSlots>, 2> increments{};
     std::array<float, numSlots> before{};

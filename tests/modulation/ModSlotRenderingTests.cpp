@@ -147,8 +147,8 @@ bool isStepWave(int w)
 TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
 {
     // Block sizes that put the knobs' read position in the first, second
-    // and third sub-block, short and odd ones, and the longest rendered in
-    // one pass per slot.
+    // and third sub-block, short and odd ones, one stretch of two sub-blocks
+    // (96) and blocks of several stretches (100 to 512).
     const int blockSizes[] = {64, 512, 100, 37, 20, 97, 256, 35, 1, 3, 96, 72};
     // With 128-bit registers and, where the processor has them, 256-bit ones.
     // With slots whose knobs read lower slots, and with only levels reading them.
