@@ -54,6 +54,9 @@ struct BenchSettings
     // --no-slots: the full load with every modulation slot left off, to see
     // the cost of the rest of the engine on its own.
     bool slotsOff = false;
+    // --swing-mod: the full load with each unit's swing amount moved by the
+    // unit's own first slot, so that every unit swings by a different depth.
+    bool swingPerUnit = false;
 };
 
 // What the host hands in with one block: a playing transport at a steady tempo.
@@ -212,10 +215,10 @@ public:
         int size = 0;
     };
 
-    MainEngineWork(bool armRecorders, bool slotsByReference, bool withoutSlots = false)
+    MainEngineWork(bool armRecorders, bool slotsByReference, bool withoutSlots = false, bool swingByUnit = false)
         : recordersArmed(armRecorders), referenceSlots(slotsByReference), slotsOff(withoutSlots),
-          engine(models.global, models.pitch, models.param, models.cc, models.octTp, models.rack, models.lfo,
-                 models.macros, models.scale, models.chord)
+          swingPerUnit(swingByUnit), engine(models.global, models.pitch, models.param, models.cc, models.octTp,
+                                            models.rack, models.lfo, models.macros, models.scale, models.chord)
     {
     }
 
@@ -229,7 +232,8 @@ public:
                            "slurs and directions, chainer on for every target, macros moving, global octave and "
                            "transpose modulated by a macro, keyboard transpose presses, a D major scale on every "
                            "pitch unit with its root and order changing, note values modulated by the macros, swing "
-                           "on every target with its amount modulated, ") +
+                           "on every target with its amount modulated") +
+               (swingPerUnit ? " (by each unit's own first slot, so the depths differ between units), " : ", ") +
                (slotsOff ? "the modulation slots off, " : "all 120 modulation slots on in mixed modes, ") +
                (recordersArmed ? "all five recorder lanes armed (one-bar takes)" : "recorder lanes not armed");
     }
@@ -323,6 +327,13 @@ public:
         g.setParamVal("p0_swing", 0.4f);
         g.setParamVal("p0_swing_modsrc1", 9.0f);
         g.setParamVal("p0_swing_moddep1", 0.6f);
+        if (swingPerUnit)
+        {
+            // Source 1 is each unit's own first slot, and those slots differ.
+            g.setParamVal("p0_swing_modsrc1", 1.0f);
+            g.setParamVal("p0_swing_modsrc2", 9.0f);
+            g.setParamVal("p0_swing_moddep2", 0.3f);
+        }
         for (int n = 1; n <= 13; ++n)
             g.setParamVal("p0_swgtar" + juce::String(n), 1.0f);
 
@@ -493,6 +504,7 @@ private:
     bool recordersArmed = true;
     bool referenceSlots = false;
     bool slotsOff = false;
+    bool swingPerUnit = false;
     Models models;
     MainEngine engine;
     juce::HeapBlock<char> modMemory;
@@ -515,7 +527,7 @@ private:
 // the modulation slots.
 bool writeFullLoadMidi(const BenchSettings& settings, bool slotDriven, const std::string& file)
 {
-    MainEngineWork work(settings.recordersArmed, settings.referenceSlots, settings.slotsOff);
+    MainEngineWork work(settings.recordersArmed, settings.referenceSlots, settings.slotsOff, settings.swingPerUnit);
     work.prepare(settings.sampleRate, settings.blockSize);
     if (slotDriven)
         work.driveUnitsFromSlots();
@@ -634,11 +646,13 @@ void printUsage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--reference] [--no-slots]\n"
-                 "       [--midi FOLDER]\n"
+                 "       [--midi FOLDER] [--swing-mod]\n"
                  "  defaults: 60 s of audio at 48000 Hz in 64-sample blocks at 120 bpm, recorder lanes armed\n"
                  "  --reference: each modulation slot renders through its own sample-by-sample processBlock\n"
                  "  (the reference) instead of a unit's eight slots at once\n"
                  "  --no-slots: the full load (and its MIDI) with every modulation slot off\n"
+                 "  --swing-mod: the full load (and its MIDI) with each unit's swing amount moved by the\n"
+                 "  unit's own first slot as well, so the swing depths differ between units\n"
                  "  --midi: also writes the full load's MIDI (full-load.txt) and that of a variant whose\n"
                  "  units follow the modulation slots (full-load-slots.txt) into FOLDER\n",
                  program);
@@ -672,6 +686,11 @@ bool parseArguments(int argc, char** argv, BenchSettings& settings)
         if (std::strcmp(option, "--no-slots") == 0)
         {
             settings.slotsOff = true;
+            continue;
+        }
+        if (std::strcmp(option, "--swing-mod") == 0)
+        {
+            settings.swingPerUnit = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -735,7 +754,8 @@ int main(int argc, char** argv)
         std::printf("checksum: %.6f\n\n", work.checksum());
     };
 
-    MainEngineWork engineWork(settings.recordersArmed, settings.referenceSlots, settings.slotsOff);
+    MainEngineWork engineWork(settings.recordersArmed, settings.referenceSlots, settings.slotsOff,
+                              settings.swingPerUnit);
     report(engineWork);
     ModSlotWork slotWork(settings.referenceSlots);
     report(slotWork);

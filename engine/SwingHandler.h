@@ -29,7 +29,10 @@ public:
     double getBreakpoint(double depth) const noexcept;
 
     // Warps the first n samples of a unit's phase block for a swing amount
-    // that already carries the unit's modulation.
+    // that already carries the unit's modulation. Units that swing by
+    // different amounts one after the other cost little more than units that
+    // agree: a new depth makes the swinger work out only the table points
+    // this block reads.
     void processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n) noexcept;
 
     // The longest block whose warp is kept for the next unit.

@@ -9,7 +9,9 @@
 #include <juce_core/juce_core.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace zu::zudsp
 {
@@ -94,6 +96,33 @@ public:
             samples[i] = read(values, size - 2, inputScale, interpolate, samples[i]);
     }
 
+    // Where x falls in a table of inputScale + 1 points: x kept to [0, 1]
+    // (not-a-number reads as 0) and scaled to point units.
+    static T scaledPosition(T inputScale, T x) noexcept
+    {
+        if (!(x > T(0)))
+            x = T(0);
+        else if (x > T(1))
+            x = T(1);
+        return x * inputScale;
+    }
+
+    // The point a scaled position interpolates from, for a table whose last
+    // interpolation start is lastStart.
+    static int startPoint(int lastStart, T scaled) noexcept { return juce::jlimit(0, lastStart, (int) scaled); }
+
+    // The value at x of a table whose last interpolation start is lastStart;
+    // reads points startPoint and startPoint + 1 only.
+    static T read(const T* values, int lastStart, T inputScale, bool interpolate, T x) noexcept
+    {
+        const T scaled = scaledPosition(inputScale, x);
+        const int i = startPoint(lastStart, scaled);
+        if (!interpolate)
+            return values[i];
+        const T a = values[i];
+        return a + (scaled - T(i)) * (values[i + 1] - a);
+    }
+
     int getNumPoints() const noexcept { return data.size() - 1; }
     int getGuardIndex() const noexcept { return data.size() - 1; }
     bool isInitialised() const noexcept { return data.size() > 1; }
@@ -102,21 +131,6 @@ public:
     bool getIterpState() const noexcept { return interp; }
 
 private:
-    // The value at x of a table whose last interpolation start is lastStart.
-    static T read(const T* values, int lastStart, T inputScale, bool interpolate, T x) noexcept
-    {
-        if (!(x > T(0)))
-            x = T(0);
-        else if (x > T(1))
-            x = T(1);
-        const T scaled = x * inputScale;
-        const int i = juce::jlimit(0, lastStart, (int) scaled);
-        if (!interpolate)
-            return values[i];
-        const T a = values[i];
-        return a + (scaled - T(i)) * (values[i + 1] - a);
-    }
-
     bool interp = true;
     juce::Array<T> data;
     T scale = T(0);
@@ -125,18 +139,27 @@ private:
 // Swing as a time warp of a phase ramp whose cycle spans 16 steps: the first
 // step of every pair lasts `breakpoint` steps and the second 2 - `breakpoint`.
 // Pair boundaries and the cycle ends map to themselves; a breakpoint of 1 is
-// the identity. The warp is sampled into a table that is rebuilt only when
-// the breakpoint changes.
+// the identity. The warp is sampled into a table of tablePoints points (and a
+// guard that repeats the first) for the breakpoint of the last rebuild, read
+// with linear interpolation.
+//
+// A rebuild only starts a new generation of the table; each point is worked
+// out the first time a read needs it. A block of phases reads a few points,
+// so units that swing by different depths one after the other (each a
+// rebuild) pay for those few points instead of the whole table, and every
+// point still holds exactly the value a whole rebuild would give it. Reads
+// fill points in, so one swinger is used by one thread at a time.
 template <typename T> class ZuSwinger
 {
 public:
     static constexpr int tablePoints = 512;
     static constexpr int stepsPerCycle = 16;
 
+    // Until the first rebuild the table reads 0 everywhere.
     ZuSwinger()
     {
-        table.initialise(tablePoints);
-        buildValues.resize(tablePoints);
+        points.fill(T(0));
+        pointGenerations.fill(0);
     }
 
     // 1 (straight) for a depth of exactly 0.5, else the depth's place within r.
@@ -161,45 +184,105 @@ public:
         }
     }
 
+    // The table of the current breakpoint; no point of an earlier one is read again.
     void makeNewSwingTable() noexcept
     {
-        const T spacing = T(1) / T(tablePoints - 1);
-        for (int j = 0; j < tablePoints; ++j)
-            buildValues.getReference(j) = calcSwingPosSample(T(j) * spacing);
-        table.setTableFromArray(buildValues);
+        tableBreakpoint = breakpoint;
+        ++generation;
         ++numTableBuilds;
     }
 
     // The exact warp of a cycle position in [0, 1].
-    T calcSwingPosSample(T x) const noexcept
+    T calcSwingPosSample(T x) const noexcept { return warp(x, breakpoint); }
+
+    // The table's warp of one position; positions outside [0, 1] read as the ends.
+    T processSample(T x) const noexcept
+    {
+        fillAround(x);
+        return Table::read(points.data(), lastStart, inputScale, true, x);
+    }
+
+    // Replaces the first n samples of channel 0 by their warp.
+    void processBlock(const juce::dsp::AudioBlock<T>& block, int n) noexcept
+    {
+        if (block.getNumChannels() == 0)
+            return;
+        T* samples = block.getChannelPointer(0);
+        const int count = juce::jmin(n, (int) block.getNumSamples());
+        if (count < 1)
+            return;
+
+        // Reads rise with the position, so the points between those of the
+        // lowest and highest sample are all a block can need. A block that
+        // wraps spans the whole table: then only the points its samples read.
+        T lowest = T(1);
+        T highest = T(0);
+        for (int i = 0; i < count; ++i)
+        {
+            const T x = samples[i] > T(0) ? samples[i] : T(0); // as the table reads it
+            lowest = x < lowest ? x : lowest;
+            highest = x > highest ? x : highest;
+        }
+        const int first = startPointOf(lowest);
+        const int last = startPointOf(highest) + 1;
+        if (last - first < 2 * count)
+            fillPoints(first, last);
+        else
+            for (int i = 0; i < count; ++i)
+                fillAround(samples[i]);
+
+        // The table held in a local: the samples written could otherwise alias it.
+        const T* const values = points.data();
+        for (int i = 0; i < count; ++i)
+            samples[i] = Table::read(values, lastStart, inputScale, true, samples[i]);
+    }
+
+    T getBreakpoint() const noexcept { return breakpoint; }
+    // How often the table was rebuilt; it tells a rebuild from a reuse.
+    int getNumTableBuilds() const noexcept { return numTableBuilds; }
+
+private:
+    using Table = ZuLookupTable<T>;
+    static constexpr int lastStart = tablePoints - 1;
+    static constexpr T inputScale = T(tablePoints - 1);
+
+    // The warp of position x for breakpoint b.
+    T warp(T x, T b) const noexcept
     {
         const int pairsPerCycle = stepsPerCycle / 2;
         const T y = T(pairsPerCycle) * x;
         // y - trunc(y) is fmod(y, 1) exactly (the difference is exact), at
-        // a fraction of its cost: the table takes 512 of these per rebuild.
+        // a fraction of its cost.
         const T e = y - std::trunc(y);
         const T f = T(2) * e;          // time inside the pair, in steps
         const T base = T(2) * (y - e); // first step of the pair
 
         T g;
-        if (breakpoint > f)
-            g = pairStart + (f - pairStart) * (pairMid - pairStart) / (breakpoint - pairStart);
+        if (b > f)
+            g = pairStart + (f - pairStart) * (pairMid - pairStart) / (b - pairStart);
         else
-            g = pairMid + (f - breakpoint) * (pairEnd - pairMid) / (pairEnd - breakpoint);
+            g = pairMid + (f - b) * (pairEnd - pairMid) / (pairEnd - b);
         return (base + g) / T(stepsPerCycle);
     }
 
-    // The table's warp of one position; positions outside [0, 1] read as the ends.
-    T processSample(T x) const noexcept { return table.get(x); }
+    static int startPointOf(T x) noexcept { return Table::startPoint(lastStart, Table::scaledPosition(inputScale, x)); }
 
-    // Replaces the first n samples of channel 0 by their warp.
-    void processBlock(const juce::dsp::AudioBlock<T>& block, int n) noexcept { table.processBlock(block, n); }
+    // The two points a read of x interpolates between.
+    void fillAround(T x) const noexcept { fillPoints(startPointOf(x), startPointOf(x) + 1); }
 
-    T getBreakpoint() const noexcept { return breakpoint; }
-    // How often the table was built; it tells a rebuild from a reuse.
-    int getNumTableBuilds() const noexcept { return numTableBuilds; }
+    // Points first to last (the guard at tablePoints repeats point 0) as the
+    // table of tableBreakpoint holds them.
+    void fillPoints(int first, int last) const noexcept
+    {
+        const T spacing = T(1) / T(tablePoints - 1);
+        for (int j = first; j <= last; ++j)
+            if (pointGenerations[(size_t) j] != generation)
+            {
+                points[(size_t) j] = warp(T(j < tablePoints ? j : 0) * spacing, tableBreakpoint);
+                pointGenerations[(size_t) j] = generation;
+            }
+    }
 
-private:
     // A breakpoint at or beyond 0 or 2 would leave one step of a pair without
     // length (and divide by zero); not-a-number plays straight.
     void setBreakpoint(T b) noexcept
@@ -210,11 +293,17 @@ private:
 
     T breakpoint = T(1);
     T builtBreakpoint = T(0);
+    // The breakpoint of the table's current generation.
+    T tableBreakpoint = T(0);
     const T pairStart = T(0);
     const T pairMid = T(1);
     const T pairEnd = T(2);
-    ZuLookupTable<T> table;
-    juce::Array<T> buildValues;
+    // The table points and the guard, and the generation each was worked out
+    // for; generation 0 is the table of zeros before the first rebuild. The
+    // count never wraps in practice (64 bits).
+    mutable std::array<T, (size_t) tablePoints + 1> points{};
+    mutable std::array<std::uint64_t, (size_t) tablePoints + 1> pointGenerations{};
+    std::uint64_t generation = 0;
     int numTableBuilds = 0;
 };
 } // namespace zu::zudsp

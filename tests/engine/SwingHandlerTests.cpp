@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,79 @@ TEST(SwingHandler, EachTargetSwingsItsOwnUnitOnly)
         expectSwung(swungStarts(own, 1.0f), straight, 0.49 * 6000, name + " on");
         expectSwung(swungStarts(others, 1.0f), straight, 0.0, name + " off, all others on");
     }
+}
+
+TEST(SwingHandler, UnitsSwingingByDifferentAmountsInTurnWarpAsEachAlone)
+{
+    // Four pitch units on one clock share the handler, as in the main engine;
+    // each unit's own first slot moves the swing amount, so the units hand
+    // in different depths one after the other, and the depths change from
+    // block to block. Every block, each unit's warped phases must be those of
+    // the same unit playing alone.
+    constexpr int numUnits = 4;
+    constexpr int blockSize = 256;
+    constexpr int numBlocks = 420; // past the end of the 16-step cycle
+    const auto setUp = [](EngineModels& models)
+    {
+        models.global.swing = modulated(0.1f, 1, 1.0f);
+        for (int u = 0; u < numUnits; ++u)
+            models.global.swgTar[(size_t) u] = true;
+    };
+
+    EngineModels shared;
+    setUp(shared);
+    std::vector<std::unique_ptr<TestUnitEngine>> together;
+    std::vector<std::unique_ptr<EngineModels>> aloneModels;
+    std::vector<std::unique_ptr<TestUnitEngine>> alone;
+    std::vector<SwingHandler> aloneSwing(numUnits);
+    for (int u = 0; u < numUnits; ++u)
+    {
+        together.push_back(std::make_unique<TestUnitEngine>(shared, zu::units::pitch, u));
+        aloneModels.push_back(std::make_unique<EngineModels>());
+        setUp(*aloneModels.back());
+        alone.push_back(std::make_unique<TestUnitEngine>(*aloneModels.back(), zu::units::pitch, u));
+        // The first slot (on in a new snapshot) runs free at a rate of its own.
+        for (auto* models : {&shared, aloneModels.back().get()})
+            models->lfo.unitSnaps[(size_t) together.back()->getEngineId()][0][0].kfr.value = 0.3f + 0.15f * (float) u;
+    }
+    for (auto* list : {&together, &alone})
+        for (auto& engine : *list)
+        {
+            engine->prepare(specFor(48000.0, blockSize));
+            engine->setStartFlag();
+        }
+
+    SwingHandler swing;
+    ModBuffer mod(blockSize);
+    Transport transport;
+    int differingBlocks = 0;
+    for (int b = 0; b < numBlocks; ++b)
+    {
+        HostBlock host;
+        host.ppq = transport.ppq();
+        host.numSamples = blockSize;
+        std::vector<std::vector<double>> phases;
+        for (int u = 0; u < numUnits; ++u)
+        {
+            auto block = mod.block(blockSize);
+            together[(size_t) u]->processBlock(block, swing, host);
+            const auto& storage = together[(size_t) u]->phaseStorage;
+            phases.emplace_back(storage.begin(), storage.begin() + blockSize);
+        }
+        for (int u = 0; u < numUnits; ++u)
+        {
+            auto block = mod.block(blockSize);
+            alone[(size_t) u]->processBlock(block, aloneSwing[(size_t) u], host);
+            const auto& storage = alone[(size_t) u]->phaseStorage;
+            ASSERT_EQ(phases[(size_t) u], std::vector<double>(storage.begin(), storage.begin() + blockSize))
+                << "unit " << u + 1 << " block " << b;
+        }
+        differingBlocks += phases[0] != phases[1] ? 1 : 0;
+        transport.sample += blockSize;
+    }
+    // The units really swung by different depths, and each new depth made a new table.
+    EXPECT_GT(differingBlocks, numBlocks / 2);
+    EXPECT_GT(swing.swinger.getNumTableBuilds(), 2 * numBlocks);
 }
 
 TEST(SwingHandler, UnitSwingStateFollowsTheGlobalValueAndTargets)

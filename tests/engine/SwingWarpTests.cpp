@@ -211,6 +211,65 @@ TEST(SwingWarp, TableIsRebuiltOnlyWhenTheBreakpointChanges)
     EXPECT_NEAR(straight.processSample(0.3f), 0.3f, 1.0e-6f);
 }
 
+TEST(SwingWarp, TableReadsExactlyAsAWholeTableBuiltForEachBreakpointInTurn)
+{
+    // One swinger taking breakpoint after breakpoint, as the units hand theirs
+    // in one after the other, against a whole table built afresh for each.
+    const auto wholeTable = [](double breakpoint)
+    {
+        const auto exact = swingerAt(breakpoint);
+        const int points = ZuSwinger<double>::tablePoints;
+        juce::Array<double> values;
+        for (int j = 0; j < points; ++j)
+            values.add(exact.calcSwingPosSample((double) j * (1.0 / (double) (points - 1))));
+        ZuLookupTable<double> table;
+        table.initialise(points);
+        table.setTableFromArray(values);
+        return table;
+    };
+    // Blocks inside one table interval, across many, across the wrap, and
+    // stray positions (out of range, not a number).
+    const auto block = [](double start, double increment, int n)
+    {
+        std::vector<double> phases((size_t) n);
+        for (int i = 0; i < n; ++i)
+            phases[(size_t) i] = std::fmod(start + increment * i, 1.0);
+        return phases;
+    };
+    const std::vector<std::vector<double>> blocks = {
+        block(0.1, 1.0e-5, 64),
+        block(0.37, 0.003, 64),
+        block(0.98, 0.001, 64),
+        block(0.0, 1.0 / 511.0, 512),
+        {0.5, -0.3, 1.0, 1.7, std::numeric_limits<double>::quiet_NaN(), 0.999999, 0.0, 0.25},
+    };
+    const double breakpoints[] = {0.51, 1.3, 0.8, 1.3, 1.0, 1.49, 0.51, 0.9000001, 0.9};
+
+    ZuSwinger<double> swinger;
+    int round = 0;
+    for (const double breakpoint : breakpoints)
+    {
+        auto expected = wholeTable(breakpoint);
+        swinger.setSwingDepth((breakpoint - 0.51) / 0.98, {0.51, 1.49});
+        swinger.updateSwingTable();
+        for (size_t b = 0; b < blocks.size(); ++b)
+        {
+            // Each breakpoint meets the blocks in another order, so that the
+            // points a block needs were filled for another table before.
+            auto phases = blocks[(b + (size_t) round) % blocks.size()];
+            auto want = phases;
+            double* channels[] = {phases.data()};
+            double* wantChannels[] = {want.data()};
+            swinger.processBlock(juce::dsp::AudioBlock<double>(channels, 1, phases.size()), (int) phases.size());
+            expected.processBlock(juce::dsp::AudioBlock<double>(wantChannels, 1, want.size()), (int) want.size());
+            EXPECT_EQ(phases, want) << breakpoint << " block " << b;
+        }
+        for (const double x : {0.0, 0.3333, 0.75, 1.0, -2.0})
+            EXPECT_EQ(swinger.processSample(x), expected.get(x)) << breakpoint << " at " << x;
+        ++round;
+    }
+}
+
 TEST(SwingWarp, DepthsWithoutARangeAndOddDepthsKeepBothStepsOfAPair)
 {
     ZuSwinger<double> swinger;

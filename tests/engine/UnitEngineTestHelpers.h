@@ -95,6 +95,7 @@ public:
     using SeqEngineBase::freeRate;
     using SeqEngineBase::lastPhaseIdx;
     using SeqEngineBase::modulationSum;
+    using SeqEngineBase::phaseStorage;
     using SeqEngineBase::pingPongTrigList;
     using SeqEngineBase::restartPending;
     using SeqEngineBase::rnd2TrigList;
