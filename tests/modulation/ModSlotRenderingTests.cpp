@@ -137,6 +137,28 @@ struct RegisterWidths
     }
 };
 
+// Block b of n samples through both renderers (at 120 bpm), the host moving
+// on; whether the first channels hold the same samples within 1e-5.
+testing::AssertionResult renderBothAlike(Side& reference, Side& fast, MirabelGlobalData& global, int b, int n,
+                                         int channels)
+{
+    fillMacros(reference.buffer, b);
+    fillMacros(fast.buffer, b);
+    juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+    reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+    fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+    global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
+    for (int j = 0; j < channels; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = reference.buffer.getSample(j, i), y = fast.buffer.getSample(j, i);
+            if (std::abs(x - y) > 1.0e-5f)
+                return testing::AssertionFailure()
+                       << "channel " << j << " block " << b << ":" << i << ": " << x << " vs " << y;
+        }
+    return testing::AssertionSuccess();
+}
+
 // Waveforms whose output jumps: the square and the steps.
 bool isStepWave(int w)
 {
@@ -267,17 +289,7 @@ TEST(ModSlotRendering, SlotsOffAndSnapshotsChangingMidRun)
                         for (const int j : {(b / 50 + 3) % 8, (b / 50 + 5) % 8})
                             side->slot(j).noteEdited();
                     }
-                fillMacros(reference.buffer, b);
-                fillMacros(fast.buffer, b);
-                const int n = b % 3 == 0 ? 512 : 64;
-                juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-                reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-                fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-                global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
-                for (int j = 0; j < 16; ++j)
-                    for (int i = 0; i < n; ++i)
-                        ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
-                            << j << " block " << b << ":" << i;
+                ASSERT_TRUE(renderBothAlike(reference, fast, global, b, b % 3 == 0 ? 512 : 64, 16));
             }
         }
 }
@@ -319,17 +331,7 @@ TEST(ModSlotRendering, EditsThroughTheModelAreHeardFromTheNextBlock)
             for (auto* side : {&reference, &fast})
                 side->lfo.setParamValAt(0, e.slot, e.index, e.value);
         }
-        fillMacros(reference.buffer, b);
-        fillMacros(fast.buffer, b);
-        const int n = b % 5 == 0 ? 256 : 64;
-        juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-        reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-        fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-        global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
-        for (int j = 0; j < 8; ++j)
-            for (int i = 0; i < n; ++i)
-                ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
-                    << "slot " << j << " block " << b << ":" << i;
+        ASSERT_TRUE(renderBothAlike(reference, fast, global, b, b % 5 == 0 ? 256 : 64, 8));
     }
 }
 
