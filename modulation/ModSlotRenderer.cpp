@@ -825,13 +825,6 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
                                   ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
                                   : level;
 
-    simd::SlotPass pass;
-    pass.n = n;
-    pass.out = out;
-    pass.finish = true;
-    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
-    pass.wave = simd::SlotPass::fromRow;
-    pass.row = valueRows[j];
     if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
         // Each sub-block's values times its level, then the slide; the held
@@ -854,14 +847,29 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
         scaled(target, 0, levelBefore);
         if (twoSubBlocks)
             scaled(target, 1, level);
-        runSlides(j, j + 1, engines, true);
         if (plan.slides)
+        {
+            runSlides(j, j + 1, engines, true);
             std::copy(row, row + n, out);
+        }
+        else
+        {
+            // Slewing starts from 0 when smoothing is turned on again.
+            e.slide.setState(0.0f, 0);
+            e.slide.setState(0.0f, 1);
+        }
         rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
         rec.dispValue = e.phasor.getCurPhasePos();
         return;
     }
 
+    simd::SlotPass pass;
+    pass.n = n;
+    pass.out = out;
+    pass.finish = true;
+    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
+    pass.wave = simd::SlotPass::fromRow;
+    pass.row = valueRows[j];
     int wave = 0;
     if (!plan.slides)
     {
