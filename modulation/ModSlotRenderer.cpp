@@ -759,17 +759,16 @@ bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
 {
     const auto& s = settings[(size_t) j];
     const int n = plans[(size_t) j].n;
-    // The square turns at most once per sub-block.
-    if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+    if (s.mode == LfoSahEngine2::lfoMode)
     {
         wave = s.waveform;
         return true;
     }
-    if (s.mode != LfoSahEngine2::probabilityMode && s.mode != LfoSahEngine2::lfoMode)
+    if (s.mode != LfoSahEngine2::probabilityMode)
         return false;
+    // Without a draw in either sub-block the probability mode plays one waveform.
     const bool twoSubBlocks = secondStart < n;
-    if (s.mode == LfoSahEngine2::probabilityMode && !rowFilled[0][(size_t) j] &&
-        !(twoSubBlocks && rowFilled[1][(size_t) j]) && played[0][(size_t) j] != zuWavetableHandler::square)
+    if (!rowFilled[0][(size_t) j] && !(twoSubBlocks && rowFilled[1][(size_t) j]))
     {
         wave = played[0][(size_t) j];
         return true;
@@ -788,7 +787,7 @@ bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
         pass.offset = chains.offset[(size_t) pass.lane];
         pass.firstGroup = from / simd::lanes;
         pass.squareOnce = true;
-        pass.wave = s.mode == LfoSahEngine2::lfoMode ? s.waveform : played[(size_t) sub][(size_t) j];
+        pass.wave = played[(size_t) sub][(size_t) j];
         pass.out = valueRows[j] + from;
         pass.n = (sub == 0 ? secondStart : n) - from;
         simd::renderSlot(pass);
@@ -807,6 +806,8 @@ forcedinline void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) c
     pass.offset = chains.offset[(size_t) lane];
     pass.firstGroup = 0;
     pass.split = secondStart < plans[(size_t) j].n ? secondStart : simd::maxBlockSamples;
+    // The square turns at most once in each sub-block.
+    pass.squareOnce = true;
 }
 
 void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
