@@ -239,7 +239,7 @@ public:
 
     T getBreakpoint() const noexcept { return breakpoint; }
     // How often the table was rebuilt; it tells a rebuild from a reuse.
-    int getNumTableBuilds() const noexcept { return numTableBuilds; }
+    std::int64_t getNumTableBuilds() const noexcept { return numTableBuilds; }
 
 private:
     using Table = ZuLookupTable<T>;
@@ -304,6 +304,7 @@ private:
     mutable std::array<T, (size_t) tablePoints + 1> points{};
     mutable std::array<std::uint64_t, (size_t) tablePoints + 1> pointGenerations{};
     std::uint64_t generation = 0;
-    int numTableBuilds = 0;
+    // 64 bits: per-block rebuilds never reach its end.
+    std::int64_t numTableBuilds = 0;
 };
 } // namespace zu::zudsp
