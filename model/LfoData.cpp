@@ -171,6 +171,12 @@ void LfoData::setParamValAt(int unit, int slot, int index, float v)
         rec.weightsChanged = true;
         return;
     }
+    // Counted once the field is written, whichever it is.
+    struct Counted
+    {
+        ModUnitData& record;
+        ~Counted() { record.noteEdited(); }
+    } counted{rec};
     if (index >= idxKfr)
     {
         MyParam<float>* knobs[] = {&rec.kfr, &rec.kph, &rec.kos, &rec.ksm, &rec.klv};
@@ -308,6 +314,7 @@ void LfoData::loadSlot(const juce::ValueTree& t, const juce::String& prefix, Mod
     // New weights must reach the modulator's table.
     if (weightsDiffer)
         rec.weightsChanged = true;
+    rec.noteEdited();
 }
 
 void LfoData::assignSlot(ModUnitData& dst, const ModUnitData& src) noexcept
@@ -318,6 +325,7 @@ void LfoData::assignSlot(ModUnitData& dst, const ModUnitData& src) noexcept
         weightsDiffer = weightsDiffer || dst.prb[w].load() != src.prb[w].load();
     dst = src;
     dst.weightsChanged = wasRaised || weightsDiffer;
+    dst.noteEdited();
 }
 
 void LfoData::assignSnap(SnapData& dst, const SnapData& src) noexcept

@@ -5,6 +5,8 @@
 
 #include "ZuDataModelBase.h"
 
+#include <atomic>
+
 // The modulation slots: every centre unit has eight, kept separately in each of
 // its eight snapshots, so 15 units x 8 snapshots x 8 slots. The modulation
 // engines read the slot records of each unit's current snapshot in place on
@@ -72,6 +74,24 @@ public:
         ZuAtomic<float> dispValue{0.0f};
         ZuAtomic<float> dispHeldValue{0.5f};
         ZuAtomic<int32_t> dispWaveIndex{0};
+
+        // Counts the writes of the fields above: the modulator works out what
+        // a slot plays from them again only when the count moved. Every write
+        // through LfoData (setParamValAt, loading, setSlot, copying snapshots)
+        // counts; code that writes the fields directly calls noteEdited()
+        // afterwards. Copying a record leaves the destination's count alone
+        // (its writer counts the copy).
+        struct EditCount
+        {
+            EditCount() noexcept = default;
+            EditCount(const EditCount&) noexcept {}
+            EditCount& operator=(const EditCount&) noexcept { return *this; }
+            std::atomic<uint32_t> count{0};
+        };
+        EditCount edits;
+        // After the fields are written: a reader that sees the new count sees them.
+        void noteEdited() noexcept { edits.count.fetch_add(1, std::memory_order_acq_rel); }
+        uint32_t editCount() const noexcept { return edits.count.load(std::memory_order_acquire); }
     };
 
     // The eight slots of one unit in one snapshot.

@@ -217,15 +217,20 @@ void runPhaseChains(PhaseChains& c, int lanesUsed, int n, int firstGroup) noexce
     const int groups = n / lanes;
     const int vectors = lanesUsed > lanes ? 2 : 1;
     // Phases below 1 and four increments below 1 keep every sum below 2.
-    bool belowTwo = true;
-    for (int l = 0; l < vectors * lanes; ++l)
-        belowTwo = belowTwo && c.base[(size_t) l] < 1.0f && c.inc[(size_t) l] < 0.25f;
+    int below = 0;
+    for (int v = 0; v < vectors; ++v)
+        below |= _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_load_ps(c.base.data() + v * lanes), splat(1.0f)),
+                                            _mm_cmplt_ps(_mm_load_ps(c.inc.data() + v * lanes), splat(0.25f))))
+                 << (v * lanes);
+    const bool belowTwo = below == (1 << (vectors * lanes)) - 1;
     if (vectors == 2)
         belowTwo ? runChainGroups<2, true>(c, firstGroup, groups) : runChainGroups<2, false>(c, firstGroup, groups);
     else
         belowTwo ? runChainGroups<1, true>(c, firstGroup, groups) : runChainGroups<1, false>(c, firstGroup, groups);
 
     // The rest sample by sample, as the phasor does it.
+    if (groups * lanes == n)
+        return;
     for (int l = 0; l < lanesUsed; ++l)
     {
         float ph = c.base[(size_t) l];

@@ -84,7 +84,7 @@ struct SlotPass
     int wave = 0;
     static constexpr int fromRow = -1;
     const float* row = nullptr;
-    // The square of the plain LFO mode: at most one transition.
+    // The square as the slots play it: at most one transition per sub-block.
     bool squareOnce = false;
     // Also keeps the phases (when not null; aligned, padded).
     float* phases = nullptr;

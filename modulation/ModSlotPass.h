@@ -231,28 +231,34 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
     const auto phasesOf = [&](int v)
     { return V::phases(*c, lane, firstGroup, v, wholeGroups, v * width >= split ? steps2 : steps, offset); };
 
-    // The plain LFO mode's square: its first phase decides the value, which
-    // turns once, at the first sample on the other side of 0.5.
+    // The slots' square: in each sub-block (the second from split on) its
+    // first phase decides the value, which turns once, at the first sample
+    // on the other side of 0.5 (turns: the sub-block's end when it does not).
     const bool squareOnce = W == 5 && pass.squareOnce;
-    int turn = n;
-    F before = V::set1(0.0f), after = V::set1(0.0f);
+    int turns[2] = {n, n};
+    F befores[2] = {V::set1(0.0f), V::set1(0.0f)}, afters[2] = {V::set1(0.0f), V::set1(0.0f)};
     if (squareOnce)
-    {
-        const bool high = V::first(phasesOf(0)) >= 0.5f;
-        before = V::set1(high ? 1.0f : 0.0f);
-        after = V::set1(high ? 0.0f : 1.0f);
-        const int flip = high ? (1 << width) - 1 : 0;
-        for (int v = 0; v < vectors && turn == n; ++v)
+        for (int sub = 0; sub < (split < n ? 2 : 1); ++sub)
         {
-            const int bits = V::signs(V::ge(phasesOf(v), V::set1(0.5f))) ^ flip;
-            for (int k = 0; k < width && v * width + k < n; ++k)
-                if ((bits >> k) & 1)
-                {
-                    turn = v * width + k;
-                    break;
-                }
+            const int from = sub == 0 ? 0 : split;
+            const int to = sub == 0 ? std::min(split, n) : n;
+            const bool high = V::first(phasesOf(from / width)) >= 0.5f;
+            befores[sub] = V::set1(high ? 1.0f : 0.0f);
+            afters[sub] = V::set1(high ? 0.0f : 1.0f);
+            const int flip = high ? (1 << width) - 1 : 0;
+            int& turn = turns[sub];
+            turn = to;
+            for (int v = from / width; v * width < to && turn == to; ++v)
+            {
+                const int bits = V::signs(V::ge(phasesOf(v), V::set1(0.5f))) ^ flip;
+                for (int k = 0; k < width && v * width + k < to; ++k)
+                    if ((bits >> k) & 1)
+                    {
+                        turn = v * width + k;
+                        break;
+                    }
+            }
         }
-    }
 
     const F bias = V::set1(pass.bias), level = V::set1(pass.level), level2 = V::set1(pass.level2),
             low = V::set1(pass.low), high = V::set1(pass.high), shift = V::set1(pass.shift);
@@ -266,13 +272,22 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
             y = V::loadu(row + v * width);
         else
         {
-            const F st = v * width >= split ? steps2 : steps;
-            const F ph = atEdge ? V::phases(*c, lane, firstGroup, v, wholeGroups, st, offset)
-                                : V::wholePhases(*c, lane, firstGroup, v, st, offset);
-            if (phases != nullptr)
-                V::storeu(phases + v * width, ph);
+            // The square knows its turns: it needs its phases only when
+            // they are kept.
+            F ph = V::set1(0.0f);
+            if (!squareOnce || phases != nullptr)
+            {
+                const F st = v * width >= split ? steps2 : steps;
+                ph = atEdge ? V::phases(*c, lane, firstGroup, v, wholeGroups, st, offset)
+                            : V::wholePhases(*c, lane, firstGroup, v, st, offset);
+                if (phases != nullptr)
+                    V::storeu(phases + v * width, ph);
+            }
             if (squareOnce)
-                y = selectOf<V>(V::indexAbove(v * width, turn - 1), after, before);
+            {
+                const int sub = v * width >= split ? 1 : 0;
+                y = selectOf<V>(V::indexAbove(v * width, turns[sub] - 1), afters[sub], befores[sub]);
+            }
             else
                 y = waveOf<V, W>(ph);
         }

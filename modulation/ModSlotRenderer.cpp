@@ -122,8 +122,8 @@ forcedinline float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
     return cache.syncedRate;
 }
 
-forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
-                                                int blockChannels) noexcept
+forcedinline void ModSlotRenderer::parseSettings(int j, const LfoData::ModUnitData& rec, int channels,
+                                                 int blockChannels) noexcept
 {
     auto& s = settings[(size_t) j];
     const int engn = rec.engn;
@@ -163,6 +163,22 @@ forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const L
     if (s.mode != LfoSahEngine2::sampleHoldMode)
         bits |= lowerBits(phaseKnob) | lowerBits(offsetKnob);
     s.lowerSources = bits;
+}
+
+forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
+                                                int blockChannels) noexcept
+{
+    auto& s = settings[(size_t) j];
+    // What the record gives is worked out again only when it was written
+    // (the count is read before the fields) or the block's channels changed.
+    const uint32_t edits = rec.editCount();
+    auto& source = sources[(size_t) j];
+    if (source.record != &rec || source.edits != edits || source.channels != channels ||
+        source.blockChannels != blockChannels)
+    {
+        source = {&rec, edits, channels, blockChannels};
+        parseSettings(j, rec, channels, blockChannels);
+    }
 
     // What reads no slot holds for the whole block: the macros do not move
     // within it. The rate's synced state and tempo come first, as the slot
@@ -743,17 +759,16 @@ bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
 {
     const auto& s = settings[(size_t) j];
     const int n = plans[(size_t) j].n;
-    // The square turns at most once per sub-block.
-    if (s.mode == LfoSahEngine2::lfoMode && s.waveform != zuWavetableHandler::square)
+    if (s.mode == LfoSahEngine2::lfoMode)
     {
         wave = s.waveform;
         return true;
     }
-    if (s.mode != LfoSahEngine2::probabilityMode && s.mode != LfoSahEngine2::lfoMode)
+    if (s.mode != LfoSahEngine2::probabilityMode)
         return false;
+    // Without a draw in either sub-block the probability mode plays one waveform.
     const bool twoSubBlocks = secondStart < n;
-    if (s.mode == LfoSahEngine2::probabilityMode && !rowFilled[0][(size_t) j] &&
-        !(twoSubBlocks && rowFilled[1][(size_t) j]) && played[0][(size_t) j] != zuWavetableHandler::square)
+    if (!rowFilled[0][(size_t) j] && !(twoSubBlocks && rowFilled[1][(size_t) j]))
     {
         wave = played[0][(size_t) j];
         return true;
@@ -772,7 +787,7 @@ bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
         pass.offset = chains.offset[(size_t) pass.lane];
         pass.firstGroup = from / simd::lanes;
         pass.squareOnce = true;
-        pass.wave = s.mode == LfoSahEngine2::lfoMode ? s.waveform : played[(size_t) sub][(size_t) j];
+        pass.wave = played[(size_t) sub][(size_t) j];
         pass.out = valueRows[j] + from;
         pass.n = (sub == 0 ? secondStart : n) - from;
         simd::renderSlot(pass);
@@ -791,6 +806,8 @@ forcedinline void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) c
     pass.offset = chains.offset[(size_t) lane];
     pass.firstGroup = 0;
     pass.split = secondStart < plans[(size_t) j].n ? secondStart : simd::maxBlockSamples;
+    // The square turns at most once in each sub-block.
+    pass.squareOnce = true;
 }
 
 void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
@@ -809,13 +826,6 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
                                   ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
                                   : level;
 
-    simd::SlotPass pass;
-    pass.n = n;
-    pass.out = out;
-    pass.finish = true;
-    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
-    pass.wave = simd::SlotPass::fromRow;
-    pass.row = valueRows[j];
     if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
         // Each sub-block's values times its level, then the slide; the held
@@ -838,14 +848,29 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
         scaled(target, 0, levelBefore);
         if (twoSubBlocks)
             scaled(target, 1, level);
-        runSlides(j, j + 1, engines, true);
         if (plan.slides)
+        {
+            runSlides(j, j + 1, engines, true);
             std::copy(row, row + n, out);
+        }
+        else
+        {
+            // Slewing starts from 0 when smoothing is turned on again.
+            e.slide.setState(0.0f, 0);
+            e.slide.setState(0.0f, 1);
+        }
         rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
         rec.dispValue = e.phasor.getCurPhasePos();
         return;
     }
 
+    simd::SlotPass pass;
+    pass.n = n;
+    pass.out = out;
+    pass.finish = true;
+    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
+    pass.wave = simd::SlotPass::fromRow;
+    pass.row = valueRows[j];
     int wave = 0;
     if (!plan.slides)
     {

@@ -4,8 +4,9 @@
 // Renders a unit's eight modulation slots the way the slot host would by
 // running each slot's own processBlock, sub-block by sub-block and slot by
 // slot, but at a fraction of the cost:
-// - what a slot takes from its record, the rate and every knob that reads
-//   no slot channel are worked out once per block;
+// - what a slot takes from its record is worked out again only when the
+//   record was written (its edit count moved); the rate and every knob that
+//   reads no slot channel once per block;
 // - each sub-block runs the serial part of the slots' phasors (one phase per
 //   group of four samples) side by side in vector registers;
 // - then each slot computes its phases, waveform, shaping and finish in one
@@ -108,6 +109,16 @@ private:
         float freeRate = 0.0f;
     };
 
+    // The record and its edit count the settings were last worked out
+    // from, and the block's channels then.
+    struct SettingsSource
+    {
+        const LfoData::ModUnitData* record = nullptr;
+        uint32_t edits = 0;
+        int channels = -1;
+        int blockChannels = -1;
+    };
+
     // One slot in one sub-block.
     struct Plan
     {
@@ -119,6 +130,8 @@ private:
 
     void readSettings(LfoSahEngine2& engine, int j, const LfoData::ModUnitData& rec, int channels,
                       int blockChannels) noexcept;
+    // What the settings take from the record alone.
+    void parseSettings(int j, const LfoData::ModUnitData& rec, int channels, int blockChannels) noexcept;
 
     // A block in which no slot's rate, smoothing, phase or offset reads a
     // lower slot is rendered in stretches of two sub-blocks (32 + 64
@@ -176,6 +189,7 @@ private:
     ScurveShared scurve;
     std::array<Settings, numSlots> settings{};
     std::array<Cache, numSlots> caches{};
+    std::array<SettingsSource, numSlots> sources{};
     std::array<Plan, numSlots> plans{};
     SlotFlags slotOn{};
     // The block being rendered: where the knobs read, the transport.

@@ -462,6 +462,48 @@ TEST_F(LfoModel, SnapshotCopyAndInitRaiseTheWeightsFlagOfChangedSlots)
                 expectDefaultSlot(slot, false);
 }
 
+TEST_F(LfoModel, EveryWriteThroughTheModelCountsAnEditOfItsSlot)
+{
+    // The modulator works a slot's settings out again only when its count
+    // moved: every way the model writes a slot must move it.
+    auto& rec = m->unitSnaps[2][0][4];
+    const auto counted = [&](const char* what, auto&& write)
+    {
+        const uint32_t before = rec.editCount();
+        write();
+        EXPECT_GT(rec.editCount(), before) << what;
+    };
+    for (int index = LfoData::idxPwr; index < LfoData::idxPrb1; ++index)
+        counted("a field", [&] { m->setParamValAt(2, 4, index, 1.0f); });
+    counted("setSlot", [&] { m->setSlot(2, 0, 4, LfoData::storedSlotDefault()); });
+    counted("snapshot copy", [&] { m->snapCopyPaste(0, 3, 2, 5, 0); });
+    counted("init", [&] { m->init(); });
+    counted("state load",
+            [&]
+            {
+                juce::ValueTree states("snapmain");
+                auto main = states.getOrCreateChildWithName("modsnapmain", nullptr);
+                auto unit = main.getOrCreateChildWithName(zu::units::modSnapNodeName(3), nullptr);
+                auto snap = unit.getOrCreateChildWithName(zu::units::snapNodeName(0), nullptr);
+                auto slot = slotTree(5);
+                slot.setProperty("bwf", 3, nullptr);
+                snap.appendChild(slot, nullptr);
+                m->setSnapshotStatesFromValueTree(states);
+            });
+    EXPECT_EQ(rec.bwf, 3);
+
+    // A copy of a record does not carry the source's count along: only the
+    // writer counts, so a copied record cannot take an older count back.
+    LfoData::ModUnitData copy;
+    const uint32_t own = copy.editCount();
+    for (int i = 0; i < 3; ++i)
+        rec.noteEdited();
+    copy = rec;
+    EXPECT_EQ(copy.editCount(), own);
+    const LfoData::ModUnitData constructed(rec);
+    EXPECT_EQ(constructed.editCount(), 0u);
+}
+
 TEST(LfoModelWiring, FollowsTheUnitModelsCurrentSnapshots)
 {
     auto pitch = std::make_unique<CtrPtchSqData>();

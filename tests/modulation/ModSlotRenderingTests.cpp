@@ -137,6 +137,28 @@ struct RegisterWidths
     }
 };
 
+// Block b of n samples through both renderers (at 120 bpm), the host moving
+// on; whether the first channels hold the same samples within 1e-5.
+testing::AssertionResult renderBothAlike(Side& reference, Side& fast, MirabelGlobalData& global, int b, int n,
+                                         int channels)
+{
+    fillMacros(reference.buffer, b);
+    fillMacros(fast.buffer, b);
+    juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+    reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+    fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+    global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
+    for (int j = 0; j < channels; ++j)
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = reference.buffer.getSample(j, i), y = fast.buffer.getSample(j, i);
+            if (std::abs(x - y) > 1.0e-5f)
+                return testing::AssertionFailure()
+                       << "channel " << j << " block " << b << ":" << i << ": " << x << " vs " << y;
+        }
+    return testing::AssertionSuccess();
+}
+
 // Waveforms whose output jumps: the square and the steps.
 bool isStepWave(int w)
 {
@@ -264,20 +286,53 @@ TEST(ModSlotRendering, SlotsOffAndSnapshotsChangingMidRun)
                         s.pwr = !s.pwr.load();
                         side->slot((b / 50 + 3) % 8).engn = (b / 50) % 3;
                         side->slot((b / 50 + 5) % 8).bwf = (b / 50) % 8;
+                        for (const int j : {(b / 50 + 3) % 8, (b / 50 + 5) % 8})
+                            side->slot(j).noteEdited();
                     }
-                fillMacros(reference.buffer, b);
-                fillMacros(fast.buffer, b);
-                const int n = b % 3 == 0 ? 512 : 64;
-                juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
-                reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
-                fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
-                global.ppq = global.ppq.load() + n * 2.0 / sampleRate;
-                for (int j = 0; j < 16; ++j)
-                    for (int i = 0; i < n; ++i)
-                        ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
-                            << j << " block " << b << ":" << i;
+                ASSERT_TRUE(renderBothAlike(reference, fast, global, b, b % 3 == 0 ? 512 : 64, 16));
             }
         }
+}
+
+TEST(ModSlotRendering, EditsThroughTheModelAreHeardFromTheNextBlock)
+{
+    // The renderer keeps what a slot's record gives until the record is
+    // written: every kind of write through the model must reach it.
+    MirabelGlobalData global;
+    global.bpm = 120.0;
+    Side reference(true, global);
+    Side fast(false, global);
+    for (auto* side : {&reference, &fast})
+    {
+        side->lfo.createParamMap();
+        setUpSlots(side->lfo.unitSnaps[0][0], 0, false, true);
+    }
+    // (slot, field index, value): mode, waveform, sync, clock, shaping and
+    // polarity flags, every knob's value, source and depth.
+    struct Edit
+    {
+        int slot, index;
+        float value;
+    };
+    const Edit edits[] = {
+        {1, LfoData::idxEngn, 2},       {2, LfoData::idxBwf, 3},      {3, LfoData::idxCsync, 1},
+        {3, LfoData::idxClktyp, 2},     {4, LfoData::idxBbi, 1},      {5, LfoData::idxBphi, 1},
+        {6, LfoData::idxBexp, 1},       {7, LfoData::idxBsat, 1},     {0, LfoData::idxKfr, 0.9f},
+        {3, LfoData::idxKsr, 12},       {1, LfoData::idxKph, 0.4f},   {2, LfoData::idxKos, 0.7f},
+        {4, LfoData::idxKsm, 0.3f},     {5, LfoData::idxKlv, 0.4f},   {6, LfoData::idxKlv + 1, 11},
+        {6, LfoData::idxKlv + 3, 0.8f}, {0, LfoData::idxKph + 2, 12}, {0, LfoData::idxKph + 4, -0.6f},
+        {2, LfoData::idxEngn, 1},       {2, LfoData::idxBsahm, 1},    {7, LfoData::idxKsm, 0.0f},
+    };
+    for (int b = 0; b < 400; ++b)
+    {
+        if (b % 16 == 8 && (size_t) (b / 16) < std::size(edits))
+        {
+            const auto& e = edits[(size_t) (b / 16)];
+            for (auto* side : {&reference, &fast})
+                side->lfo.setParamValAt(0, e.slot, e.index, e.value);
+        }
+        ASSERT_TRUE(renderBothAlike(reference, fast, global, b, b % 5 == 0 ? 256 : 64, 8));
+    }
 }
 
 //==============================================================================

@@ -306,6 +306,7 @@ TEST(LfoSlot, HostSyncedPhaseFollowsALoopJump)
     s.ksr.modSource[0] = 9;
     s.ksr.modDepth[0] = 0.5f;
     s.ksr.updateModActive();
+    s.noteEdited();
     f.run(512);
     const float next = f.buffer.getSample(0, 511);
     f.global.ppq = 3.1;
@@ -321,6 +322,7 @@ TEST(LfoSlot, GlideReachesTheNewRateAfterFourteenSubBlocks)
     for (int b = 0; b < 20; ++b)
         f.run(32);
     s.ksr.value = 11; // 8 Hz
+    s.noteEdited();
     const auto& phasor = f.host.getSlotEngine(0).getPhasor();
     for (int b = 1; b <= 14; ++b)
     {
@@ -386,6 +388,7 @@ TEST(SampleHoldSlot, HoldOffSpacesDrawsAndNeverRunsAway)
     // counting down towards the end of the int range.
     s.csync = false;
     s.kfr.value = 0.0f; // 0.01 Hz
+    s.noteEdited();
     for (int b = 0; b < 1000; ++b)
         f.run(512);
     EXPECT_EQ(f.host.getSlotEngine(0).getDrawHoldoff(), 0);
