@@ -248,6 +248,16 @@ TEST_F(SettingsPages, AChosenColourIsSavedWithItsAlphaAndReachesTheUnits)
     EXPECT_EQ(stored("color1"), "80123456");
     for (int k = 2; k <= 5; ++k)
         EXPECT_EQ(stored("color" + juce::String(k)).length(), 8) << k;
+    // The user closes the selector (a click outside) before going on. Left open,
+    // it would stay a modal window on the desktop under the add menu's modal
+    // call-out below, which here has no window of its own (the editor is on no
+    // desktop): JUCE then answers any raise of the selector's window by raising
+    // the modal windows again, without end, until the stack overflows.
+    juce::Component::SafePointer<juce::CallOutBox> firstBox(button.getCallOut());
+    ASSERT_NE(firstBox, nullptr);
+    firstBox->dismiss();
+    ASSERT_TRUE(zutest::pumpUntil([&] { return firstBox == nullptr; }));
+    EXPECT_EQ(settings().unitColors[0], chosen);
 
     // A tenth of a second later every unit kind's painter has it.
     auto* unit = content.getUnitPanel(0);
@@ -267,6 +277,10 @@ TEST_F(SettingsPages, AChosenColourIsSavedWithItsAlphaAndReachesTheUnits)
     AddMenuContent* menu = zutest::openCallOutContent<AddMenuContent>(*editor);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->getButton(0).findColour(juce::TextButton::textColourOnId), chosen);
+    juce::Component::SafePointer<juce::CallOutBox> menuBox(menu->findParentComponentOfClass<juce::CallOutBox>());
+    ASSERT_NE(menuBox, nullptr);
+    menuBox->dismiss();
+    ASSERT_TRUE(zutest::pumpUntil([&] { return menuBox == nullptr; }));
 
     // The selector's call-out may outlive the editor: it no longer reaches the page.
     show(4);

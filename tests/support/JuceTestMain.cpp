@@ -19,6 +19,12 @@ void useFreshHome()
 class JuceEnvironment : public ::testing::Environment
 {
 public:
+    // JUCE is still up here only when something called exit() during a test
+    // (Xlib does on an X error): by now the exit handlers have destroyed
+    // JUCE's own statics, and shutting it down would crash and hide the real
+    // cause. Leave it to the operating system.
+    ~JuceEnvironment() override { (void) juce.release(); }
+
     void SetUp() override { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
     void TearDown() override { juce.reset(); }
 

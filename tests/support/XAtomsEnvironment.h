@@ -12,6 +12,7 @@
 // Bool, Status) that clash with their names.
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -38,11 +39,48 @@ inline Display* openDisplay()
     }
 }
 
+// A plug-in leaves X errors to its host, and every host's toolkit handles them;
+// without a handler, Xlib's default one ends the process. JUCE asks which
+// window has the focus and then, in a second request, about that window; when
+// it belongs to another client that closes it in between, the second request
+// fails. Tests in parallel share one display and take the focus from each
+// other, so there the race is real: like a host, ignore an error about a window
+// of another client (and say so), while an error about one of our own windows
+// or any other error still ends the process with Xlib's report.
+inline XErrorHandler xlibErrorHandler = nullptr;
+
+inline bool isOwnResource(Display* display, XID id)
+{
+    // The connection's resource id base and mask (resource_base and
+    // resource_mask in Xlibint.h): every id this client creates lies there.
+    const auto* d = reinterpret_cast<_XPrivDisplay>(display);
+    return (id & ~d->private4) == d->private3;
+}
+
+inline int ignoreVanishedWindowsOfOtherClients(Display* display, XErrorEvent* event)
+{
+    if (event->error_code == BadWindow && event->resourceid != 0 && !isOwnResource(display, event->resourceid))
+    {
+        std::fprintf(stderr, "Ignored X error: window 0x%lx of another client is gone (request %d)\n",
+                     (unsigned long) event->resourceid, (int) event->request_code);
+        return 0;
+    }
+    return xlibErrorHandler != nullptr ? xlibErrorHandler(display, event) : 0;
+}
+
+inline void handleXErrorsAsAHost()
+{
+    const auto previous = XSetErrorHandler(ignoreVanishedWindowsOfOtherClients);
+    if (previous != ignoreVanishedWindowsOfOtherClients)
+        xlibErrorHandler = previous;
+}
+
 class XAtomsEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
+        handleXErrorsAsAHost();
         display = openDisplay();
         if (display == nullptr)
             return;
