@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <set>
@@ -51,27 +52,41 @@ struct Player
         return notes;
     }
 
+    // The pitches of the notes played over the next n blocks.
+    std::set<int> pitchesOver(int n)
+    {
+        std::set<int> pitches;
+        for (int b = 0; b < n; ++b)
+            for (const auto& [beat, note] : block())
+                pitches.insert(note);
+        return pitches;
+    }
+
     ZumiraboxAudioProcessor processor;
     PlayingHead head;
 };
-} // namespace
 
-TEST(ModulationSlots, ASquareSlotAlternatesThePitchBeatByBeatUntilSwitchedOff)
+// A step per beat, and the unit's transpose following slot 1 at full depth:
+// a square, synced to two beats a cycle (one beat high, one low), a quarter
+// cycle ahead so that each beat's note reads the middle of its half.
+void squareOnTranspose(Player& p)
 {
-    Player p;
-    p.setUnit("sclk", 9.0f); // a step per beat
-    // Slot 1 of the unit: a square, synced to two beats a cycle (one beat
-    // high, one low), a quarter cycle ahead so that each beat's note reads
-    // the middle of its half.
+    p.setUnit("sclk", 9.0f);
     p.setSlot("pwr", 1.0f);
     p.setSlot("engn", 0.0f);
     p.setSlot("bwf", 5.0f);
     p.setSlot("csync", 1.0f);
     p.setSlot("ksr", 8.0f);
     p.setSlot("kph", 0.25f);
-    // The unit's transpose follows slot 1 at full depth.
     p.setUnit("tp_ms1", 1.0f);
     p.setUnit("tp_md1", 1.0f);
+}
+} // namespace
+
+TEST(ModulationSlots, ASquareSlotAlternatesThePitchBeatByBeatUntilSwitchedOff)
+{
+    Player p;
+    squareOnTranspose(p);
 
     std::map<int, int> pitchByBeat;
     for (int b = 0; b < 950; ++b) // about twenty beats
@@ -94,9 +109,26 @@ TEST(ModulationSlots, ASquareSlotAlternatesThePitchBeatByBeatUntilSwitchedOff)
     // Switched off: the slot's channel is 0 from the next block on, so every
     // later note is the unmodulated one.
     p.setSlot("pwr", 0.0f);
-    std::set<int> after;
-    for (int b = 0; b < 300; ++b) // six beats
-        for (const auto& [beat, note] : p.block())
-            after.insert(note);
-    EXPECT_EQ(after, std::set<int>{low});
+    EXPECT_EQ(p.pitchesOver(300), std::set<int>{low}); // six beats
+}
+
+TEST(ModulationSlots, EditsOfASlotInTheTreesAreHeardFromTheNextBlock)
+{
+    // The slot works out what it plays from its record only when the record
+    // was written: edits as the editor makes them must reach it.
+    Player p;
+    squareOnTranspose(p);
+    const auto both = p.pitchesOver(300); // six beats
+    ASSERT_EQ(both.size(), 2u);
+    const int low = *both.begin();
+
+    p.setSlot("klv", 0.0f); // level 0: the square no longer moves the pitch
+    EXPECT_EQ(p.pitchesOver(300), std::set<int>{low});
+    p.setSlot("klv", 1.0f);
+    EXPECT_EQ(p.pitchesOver(300), both);
+    // A ramp: one of the two beats reads it a quarter up, between the
+    // square's two pitches.
+    p.setSlot("bwf", 2.0f);
+    const auto ramp = p.pitchesOver(300);
+    EXPECT_TRUE(std::any_of(ramp.begin(), ramp.end(), [&](int note) { return note > low && note < low + 12; }));
 }
