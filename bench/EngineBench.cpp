@@ -670,27 +670,24 @@ bool parsePositive(const char* text, double& value)
 
 bool parseArguments(int argc, char** argv, BenchSettings& settings)
 {
+    // The options without a value: each sets one switch.
+    const struct
+    {
+        const char* name;
+        bool BenchSettings::*flag;
+        bool value;
+    } switches[] = {{"--no-rec", &BenchSettings::recordersArmed, false},
+                    {"--reference", &BenchSettings::referenceSlots, true},
+                    {"--no-slots", &BenchSettings::slotsOff, true},
+                    {"--swing-mod", &BenchSettings::swingPerUnit, true}};
     for (int i = 1; i < argc; ++i)
     {
         const char* option = argv[i];
-        if (std::strcmp(option, "--no-rec") == 0)
+        const auto* found = std::find_if(std::begin(switches), std::end(switches),
+                                         [option](const auto& s) { return std::strcmp(option, s.name) == 0; });
+        if (found != std::end(switches))
         {
-            settings.recordersArmed = false;
-            continue;
-        }
-        if (std::strcmp(option, "--reference") == 0)
-        {
-            settings.referenceSlots = true;
-            continue;
-        }
-        if (std::strcmp(option, "--no-slots") == 0)
-        {
-            settings.slotsOff = true;
-            continue;
-        }
-        if (std::strcmp(option, "--swing-mod") == 0)
-        {
-            settings.swingPerUnit = true;
+            settings.*(found->flag) = found->value;
             continue;
         }
         if (i + 1 >= argc)
