@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A slot's pass (ModSlotPass.h) with 256-bit registers: eight samples, two of
-// the phasor's groups of four, per operation. This source alone is built for
+// the phasor's groups of four, per operation, and sixteen per step in pairs of
+// registers where the pass is whole steps of sixteen around its split. This source alone is built for
 // processors with AVX2; renderSlot calls it only where the processor has it.
 // It includes nothing but ModSlotPass.h and the intrinsics, and exports only
 // wide::renderSlot: an inline function of another header built here could be
@@ -101,13 +102,76 @@ struct Wide
         return _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(limit)));
     }
 };
+// Two 256-bit registers operated on in turn: sixteen samples per step. A
+// waveform is a long chain of dependent operations; two chains side by side
+// keep the processor's units busy where one alone waits (a quarter less time
+// for the bell and the table waveforms). The same operations on each half, so
+// the same values.
+struct Pair
+{
+    struct F
+    {
+        __m256 a, b;
+    };
+    struct I
+    {
+        __m256i a, b;
+    };
+    static constexpr int width = 16;
+
+    static F set1(float v) noexcept { return {_mm256_set1_ps(v), _mm256_set1_ps(v)}; }
+    static F add(F x, F y) noexcept { return {Wide::add(x.a, y.a), Wide::add(x.b, y.b)}; }
+    static F sub(F x, F y) noexcept { return {Wide::sub(x.a, y.a), Wide::sub(x.b, y.b)}; }
+    static F mul(F x, F y) noexcept { return {Wide::mul(x.a, y.a), Wide::mul(x.b, y.b)}; }
+    static F min(F x, F y) noexcept { return {Wide::min(x.a, y.a), Wide::min(x.b, y.b)}; }
+    static F max(F x, F y) noexcept { return {Wide::max(x.a, y.a), Wide::max(x.b, y.b)}; }
+    static F lt(F x, F y) noexcept { return {Wide::lt(x.a, y.a), Wide::lt(x.b, y.b)}; }
+    static F le(F x, F y) noexcept { return {Wide::le(x.a, y.a), Wide::le(x.b, y.b)}; }
+    static F gt(F x, F y) noexcept { return {Wide::gt(x.a, y.a), Wide::gt(x.b, y.b)}; }
+    static F ge(F x, F y) noexcept { return {Wide::ge(x.a, y.a), Wide::ge(x.b, y.b)}; }
+    static F and_(F x, F y) noexcept { return {Wide::and_(x.a, y.a), Wide::and_(x.b, y.b)}; }
+    static F andNot(F m, F y) noexcept { return {Wide::andNot(m.a, y.a), Wide::andNot(m.b, y.b)}; }
+    static F or_(F x, F y) noexcept { return {Wide::or_(x.a, y.a), Wide::or_(x.b, y.b)}; }
+    static I truncate(F x) noexcept { return {Wide::truncate(x.a), Wide::truncate(x.b)}; }
+    static F toFloat(I i) noexcept { return {Wide::toFloat(i.a), Wide::toFloat(i.b)}; }
+    static F loadu(const float* p) noexcept { return {Wide::loadu(p), Wide::loadu(p + 8)}; }
+    static void storeu(float* p, F v) noexcept
+    {
+        Wide::storeu(p, v.a);
+        Wide::storeu(p + 8, v.b);
+    }
+    static int signs(F v) noexcept { return Wide::signs(v.a) | (Wide::signs(v.b) << 8); }
+    static float first(F v) noexcept { return Wide::first(v.a); }
+    static F lookup(const TablePoint* t, I i, F f) noexcept
+    {
+        return {Wide::lookup(t, i.a, f.a), Wide::lookup(t, i.b, f.b)};
+    }
+    static F steps(float inc) noexcept { return {Wide::steps(inc), Wide::steps(inc)}; }
+    static F phases(const PhaseChains& c, int lane, int firstGroup, int v, int wholeGroups, F steps, F offset) noexcept
+    {
+        return {Wide::phases(c, lane, firstGroup, 2 * v, wholeGroups, steps.a, offset.a),
+                Wide::phases(c, lane, firstGroup, 2 * v + 1, wholeGroups, steps.b, offset.b)};
+    }
+    static F wholePhases(const PhaseChains& c, int lane, int firstGroup, int v, F steps, F offset) noexcept
+    {
+        return {Wide::wholePhases(c, lane, firstGroup, 2 * v, steps.a, offset.a),
+                Wide::wholePhases(c, lane, firstGroup, 2 * v + 1, steps.b, offset.b)};
+    }
+    static F indexAbove(int firstIndex, int limit) noexcept
+    {
+        return {Wide::indexAbove(firstIndex, limit), Wide::indexAbove(firstIndex + 8, limit)};
+    }
+};
 } // namespace
 
 namespace wide
 {
 void renderSlot(const SlotPass& pass) noexcept
 {
-    renderSlotWith<Wide>(pass);
+    if (pass.n >= 16 && pass.split % 16 == 0)
+        renderSlotWith<Pair>(pass);
+    else
+        renderSlotWith<Wide>(pass);
 }
 } // namespace wide
 } // namespace zu::lfo::simd
