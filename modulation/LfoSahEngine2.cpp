@@ -239,15 +239,6 @@ void LfoSahEngine2::procWavetable2(const float* phase, float* out, ModUnitData& 
                         });
 }
 
-void LfoSahEngine2::fillFromSmoother(float* out, int from, int to) noexcept
-{
-    // A local copy stays in registers: the stores to out cannot touch it.
-    auto smoother = sahSmoother;
-    for (int i = from; i < to; ++i)
-        out[i] = smoother.getNextValue();
-    sahSmoother = smoother;
-}
-
 void LfoSahEngine2::processSampleHold(ModBlock& sub, float* out, ModUnitData& rec, const Knobs& knobs, int n)
 {
     sampleHoldValues(out, rec, knobs, n);
@@ -270,7 +261,7 @@ void LfoSahEngine2::sampleHoldValues(float* out, ModUnitData& rec, const Knobs& 
         if (k > 0)
         {
             if (glide)
-                fillFromSmoother(out, 0, n);
+                sahSmoother.fill(out, 0, n);
             else
                 juce::FloatVectorOperations::fill(out, sahValue, n);
         }
@@ -280,7 +271,7 @@ void LfoSahEngine2::sampleHoldValues(float* out, ModUnitData& rec, const Knobs& 
         sahSmoother.reset(juce::jmax(0, zu::toIntSaturating(std::round(cycle))));
         sahSmoother.setTargetValue(sahValue);
         if (glide)
-            fillFromSmoother(out, k, n);
+            sahSmoother.fill(out, k, n);
         else
             juce::FloatVectorOperations::fill(out + k, sahValue, n - k);
         if (resyncEachBlock)
@@ -289,7 +280,7 @@ void LfoSahEngine2::sampleHoldValues(float* out, ModUnitData& rec, const Knobs& 
     }
     else if (glide)
     {
-        fillFromSmoother(out, 0, n);
+        sahSmoother.fill(out, 0, n);
     }
     else
     {

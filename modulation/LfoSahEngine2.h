@@ -113,7 +113,6 @@ private:
     void sampleHoldValues(float* out, ModUnitData& rec, const Knobs& knobs, int n);
     // Its display values from the sub-block's finished output.
     void publishSampleHold(const float* out, ModUnitData& rec, int n);
-    void fillFromSmoother(float* out, int from, int to) noexcept;
     float hostPosition() const noexcept;
     // The host position at the end of the current sub-block, where the phase
     // stands after it: a draw re-aligns there, so draws stay on the host's grid.
@@ -123,7 +122,7 @@ private:
     const juce::dsp::LookupTableTransform<float>& freeRateCurve = zu::lfo::SharedCurves::get().freeRateCurve;
     const std::array<juce::dsp::LookupTableTransform<float>, LfoData::numWaveforms>& wavetables =
         zu::lfo::SharedCurves::get().wavetables;
-    juce::SmoothedValue<float> sahSmoother;
+    zu::zudsp::ZuLinearGlide sahSmoother;
     ZuSsePhasor<float> phasor;
     zu::lfo::PhaseBuffer phaseBuffer;
     float lastSahPhase = 0.0f;

@@ -3,15 +3,17 @@
 
 // Smoothing helpers of the signal module: a one-pole slew limiter with its own
 // rise and fall times (ZuSlide, which the modulation slots use on their output
-// when smoothing is on) and a two-stage one-pole low-pass (ZuDynSmoother).
-// Both hold state for at most two channels and work in place on the caller's
-// block, one sample at a time, without allocation.
+// when smoothing is on), a two-stage one-pole low-pass (ZuDynSmoother) and a
+// linear glide to a target (ZuLinearGlide, the sample-and-hold glide). The
+// first two hold state for at most two channels and work in place on the
+// caller's block, one sample at a time; none allocates.
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace zu::zudsp
 {
@@ -77,6 +79,179 @@ private:
     std::array<T, 2> state{T(0), T(0)};
     T riseCoef = T(0.001);
     T fallCoef = T(0.001);
+};
+
+// A linear ramp to a target over a set number of samples, value for value
+// the ramp of juce::SmoothedValue<float> (the same state, the same float
+// operations), that fills a run of samples without a chain of dependent adds
+// where the result is the same.
+class ZuLinearGlide
+{
+public:
+    void reset(int steps) noexcept
+    {
+        stepsToTarget = steps;
+        setCurrentAndTargetValue(target);
+    }
+
+    void setCurrentAndTargetValue(float value) noexcept
+    {
+        target = current = value;
+        countdown = 0;
+    }
+
+    void setTargetValue(float value) noexcept
+    {
+        if (value == target)
+            return;
+        if (stepsToTarget <= 0)
+        {
+            setCurrentAndTargetValue(value);
+            return;
+        }
+        target = value;
+        countdown = stepsToTarget;
+        step = (target - current) / (float) countdown;
+    }
+
+    float getNextValue() noexcept
+    {
+        if (countdown <= 0)
+            return target;
+        --countdown;
+        if (countdown > 0)
+            current += step;
+        else
+            current = target;
+        return current;
+    }
+
+    float getCurrentValue() const noexcept { return current; }
+    float getTargetValue() const noexcept { return target; }
+    bool isSmoothing() const noexcept { return countdown > 0; }
+
+    // out[from..to) = getNextValue() in turn.
+    void fill(float* out, int from, int to) noexcept
+    {
+        int i = from;
+        while (i < to)
+        {
+            if (countdown <= 0)
+            {
+                std::fill(out + i, out + to, target);
+                return;
+            }
+            // The samples that add the step; the one after them lands on the target.
+            int adding = std::min(countdown - 1, to - i);
+            countdown -= adding;
+            while (adding > 0)
+            {
+                const int run = exactRun(out + i, adding);
+                if (run == 0)
+                {
+                    current += step;
+                    out[i] = current;
+                    ++i;
+                    --adding;
+                    continue;
+                }
+                i += run;
+                adding -= run;
+            }
+            if (i < to && countdown > 0)
+            {
+                countdown = 0;
+                current = target;
+                out[i++] = current;
+            }
+        }
+    }
+
+private:
+    // While the value stays inside one binade [2^(e-1), 2^e), with its
+    // spacing u there, every current + step rounds to current + r with the
+    // same r = step rounded to a multiple of u (unless step lies exactly
+    // half way between two, where the rounding depends on the last bit of
+    // the sum). Then the k-th value is current + k r, and in float that
+    // product and sum are exact: |k r| stays below 2^(e-1), so k r / u below
+    // 2^23. Writes the values of up to count such samples (0 where it cannot
+    // say) and returns how many.
+    int exactRun(float* out, int count) noexcept
+    {
+        const auto bits = juce::readUnaligned<uint32_t>(&current);
+        const int exponent = (int) (bits >> 23);
+        if (exponent != runExponent || step != runFrom)
+            findRun(exponent);
+        if (runStep != runStep) // no run in this binade
+            return 0;
+        // Every sum current + step (within u / 2 of the next value) must lie
+        // in the binade: each value at least u inside it.
+        const double x = (double) current;
+        const double r = (double) runStep;
+        const auto inside = [&](int k)
+        {
+            const double v = x + (double) k * r;
+            return v >= runLow && v <= runHigh;
+        };
+        if (!inside(1))
+            return 0;
+        int k = count;
+        if (!inside(k))
+        {
+            k = (int) (r > 0.0 ? (runHigh - x) / r : (x - runLow) / -r);
+            k = std::clamp(k, 1, count);
+            while (k > 1 && !inside(k))
+                --k;
+        }
+        // Local copies: the stores to out cannot change them.
+        const float from = current, by = runStep;
+        for (int j = 0; j < k; ++j)
+            out[j] = from + (float) (j + 1) * by;
+        current = out[k - 1];
+        return k;
+    }
+
+    // The rounded step r of the binade with this biased exponent (not a
+    // number where there is none), and the bounds the values must keep.
+    void findRun(int exponent) noexcept
+    {
+        runExponent = exponent;
+        runFrom = step;
+        runStep = std::numeric_limits<float>::quiet_NaN();
+        // Positive normal values well above the smallest (the spacing stays
+        // a normal number) and a step that is 0 or a normal number.
+        if (exponent < 27 || exponent > 253 || (step != 0.0f && !(std::abs(step) >= std::numeric_limits<float>::min())))
+            return;
+        const auto powerOfTwo = [](int biased)
+        {
+            const auto b = (uint32_t) biased << 23;
+            return (double) juce::readUnaligned<float>(&b);
+        };
+        const double low = powerOfTwo(exponent);
+        const double u = powerOfTwo(exponent - 23);
+        const double q = (double) step / u;
+        if (!(std::abs(q) < 0x1p22))
+            return;
+        const double whole = (double) (int64_t) q;
+        const double part = q - whole;
+        if (part == 0.5 || part == -0.5)
+            return;
+        runStep = (float) ((whole + (part > 0.5 ? 1.0 : part < -0.5 ? -1.0 : 0.0)) * u);
+        runLow = low + u;
+        runHigh = 2.0 * low - u;
+    }
+
+    float current = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+    int countdown = 0;
+    int stepsToTarget = 0;
+    // The run found last: for this binade and step.
+    int runExponent = -1;
+    float runFrom = 0.0f;
+    float runStep = 0.0f;
+    double runLow = 0.0;
+    double runHigh = 0.0;
 };
 
 template <typename T> class ZuDynSmoother

@@ -313,6 +313,92 @@ TEST(Slide, SlewsTowardsItsInputAndFlushesTinyStates)
     EXPECT_EQ(slide.getState(1), 0.0f);
 }
 
+// The glide must give JUCE's linear ramp bit for bit: its runs of samples
+// skip the chain of adds only where the adds would give the same floats.
+TEST(LinearGlide, FillsExactlyAsJuceRampsSampleBySample)
+{
+    struct Case
+    {
+        const char* what;
+        float from, to;
+        int steps;
+    };
+    const Case cases[] = {
+        {"up inside one binade", 0.55f, 0.9f, 96000},
+        {"down across binades", 0.95f, 0.02f, 48000},
+        {"up from 0", 0.0f, 0.7f, 5000},
+        {"a step below half the spacing", 0.75f, 0.7500001f, 200000},
+        {"a step of exactly half the spacing", 0.75f, 0.75f + 0x1p-25f * 64.0f, 128},
+        {"a step of exactly one and a half spacings", 0.5f, 0.5f + 0x1p-24f * 1.5f * 64.0f, 64},
+        // Steps of 3.4 spacings down from 0.5 + 9 spacings: the third sum lies
+        // below 0.5, where the spacing halves, and rounds there.
+        {"down onto a binade's edge", 0.5f + 9.0f * 0x1p-24f, 0.5f - 25.0f * 0x1p-24f, 10},
+        {"negative values", -0.2f, -0.9f, 3000},
+        {"through 0", -0.3f, 0.3f, 777},
+        {"a short ramp that ends inside a block", 0.3f, 0.6f, 45},
+        {"no ramp", 0.4f, 0.1f, 0},
+        {"large values", 3.0e6f, -7.0e5f, 20000},
+    };
+    juce::Random random(7);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        juce::SmoothedValue<float> juceRamp;
+        zu::zudsp::ZuLinearGlide glide;
+        juceRamp.reset(c.steps);
+        glide.reset(c.steps);
+        juceRamp.setCurrentAndTargetValue(c.from);
+        glide.setCurrentAndTargetValue(c.from);
+        juceRamp.setTargetValue(c.to);
+        glide.setTargetValue(c.to);
+        std::vector<float> expected(64), filled(64);
+        for (int block = 0; block < 400; ++block)
+        {
+            // Blocks of any length, filled from any sample on.
+            const int n = 1 + random.nextInt(64);
+            const int from = random.nextInt(n);
+            for (int i = from; i < n; ++i)
+                expected[(size_t) i] = juceRamp.getNextValue();
+            glide.fill(filled.data(), from, n);
+            for (int i = from; i < n; ++i)
+                ASSERT_EQ(filled[(size_t) i], expected[(size_t) i]) << "block " << block << ", sample " << i;
+            ASSERT_EQ(glide.getCurrentValue(), juceRamp.getCurrentValue());
+            ASSERT_EQ(glide.isSmoothing(), juceRamp.isSmoothing());
+            if (block == 200)
+            {
+                // A new target half way, from where the ramp stands.
+                juceRamp.setTargetValue(c.from);
+                glide.setTargetValue(c.from);
+            }
+        }
+    }
+
+    // Many ramps between random values over random lengths.
+    for (int ramp = 0; ramp < 3000; ++ramp)
+    {
+        juce::SmoothedValue<float> juceRamp;
+        zu::zudsp::ZuLinearGlide glide;
+        const int steps = random.nextInt(200000);
+        juceRamp.reset(steps);
+        glide.reset(steps);
+        const float from = random.nextFloat(), to = random.nextFloat();
+        juceRamp.setCurrentAndTargetValue(from);
+        glide.setCurrentAndTargetValue(from);
+        juceRamp.setTargetValue(to);
+        glide.setTargetValue(to);
+        float expected[64], filled[64];
+        for (int block = 0; block < 20; ++block)
+        {
+            for (float& e : expected)
+                e = juceRamp.getNextValue();
+            glide.fill(filled, 0, 64);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(filled[i], expected[i]) << "ramp " << ramp << " from " << from << " to " << to << " in "
+                                                  << steps << ", block " << block << ", sample " << i;
+        }
+    }
+}
+
 TEST(DynSmoother, CoefficientAndStages)
 {
     zu::zudsp::ZuDynSmoother<float> s;
