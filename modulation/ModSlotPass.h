@@ -248,15 +248,16 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
             const int flip = high ? (1 << width) - 1 : 0;
             int& turn = turns[sub];
             turn = to;
-            for (int v = from / width; v * width < to && turn == to; ++v)
+            for (int v = from / width; v * width < to; ++v)
             {
-                const int bits = V::signs(V::ge(phasesOf(v), V::set1(0.5f))) ^ flip;
-                for (int k = 0; k < width && v * width + k < to; ++k)
-                    if ((bits >> k) & 1)
-                    {
-                        turn = v * width + k;
-                        break;
-                    }
+                // The samples of the register up to the sub-block's end.
+                const int valid = std::min(width, to - v * width);
+                const int bits = (V::signs(V::ge(phasesOf(v), V::set1(0.5f))) ^ flip) & (int) ((1u << valid) - 1u);
+                if (bits != 0)
+                {
+                    turn = v * width + __builtin_ctz((unsigned) bits);
+                    break;
+                }
             }
         }
 
