@@ -311,13 +311,14 @@ inline __m128 shiftUp2(__m128 v) noexcept
 // With one coefficient c the slide is y[i] = a y[i-1] + c x[i], a = 1 - c: a
 // group of four samples is a weighted prefix sum of c x plus a, a^2, a^3, a^4
 // times the last output, so only one multiply and one add per group wait for
-// the group before. Within 1e-7 of the sample-by-sample form; the difference
-// decays with every sample.
+// the group before (the group's last output is also its own last value plus
+// a^4 times the last output: the same operations, the same value). Within 1e-7 of the sample-by-sample form; the
+// difference decays with every sample.
 void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
 {
     struct Weights
     {
-        __m128 c, a1, a2, powers;
+        __m128 c, a1, a2, a4, powers;
     };
     Weights w[maxLanes];
     __m128 y[maxLanes];
@@ -325,7 +326,8 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
     {
         const float c = s.rise[(size_t) l];
         const float a = 1.0f - c;
-        w[l] = {splat(c), splat(a), splat(a * a), _mm_set_ps(a * a * a * a, a * a * a, a * a, a)};
+        const float a4 = a * a * a * a;
+        w[l] = {splat(c), splat(a), splat(a * a), splat(a4), _mm_set_ps(a4, a * a * a, a * a, a)};
         y[l] = splat(s.state[(size_t) l]);
     }
     for (int g = 0; g < n; g += lanes)
@@ -335,9 +337,8 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
             const __m128 u = _mm_mul_ps(_mm_load_ps(row), w[l].c);
             const __m128 t1 = _mm_add_ps(u, _mm_mul_ps(shiftUp1(u), w[l].a1));
             const __m128 t2 = _mm_add_ps(t1, _mm_mul_ps(shiftUp2(t1), w[l].a2));
-            const __m128 out = _mm_add_ps(t2, _mm_mul_ps(w[l].powers, y[l]));
-            _mm_store_ps(row, out);
-            y[l] = _mm_shuffle_ps(out, out, _MM_SHUFFLE(3, 3, 3, 3));
+            _mm_store_ps(row, _mm_add_ps(t2, _mm_mul_ps(w[l].powers, y[l])));
+            y[l] = _mm_add_ps(_mm_shuffle_ps(t2, t2, _MM_SHUFFLE(3, 3, 3, 3)), _mm_mul_ps(w[l].a4, y[l]));
         }
     for (int l = 0; l < lanesUsed; ++l)
         s.state[(size_t) l] = s.rows[(size_t) l][n - 1];
