@@ -312,8 +312,9 @@ inline __m128 shiftUp2(__m128 v) noexcept
 // group of four samples is a weighted prefix sum of c x plus a, a^2, a^3, a^4
 // times the last output, so only one multiply and one add per group wait for
 // the group before (the group's last output is also its own last value plus
-// a^4 times the last output: the same operations, the same value). Within 1e-7 of the sample-by-sample form; the
-// difference decays with every sample.
+// a^4 times the last output: the same operations, the same value). Within
+// 1e-7 of the sample-by-sample form; the difference decays with every sample.
+// wide::runSlideScans gives the same values.
 void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
 {
     struct Weights
@@ -354,7 +355,9 @@ void runSlides(SlideLanes& s, int lanesUsed, int n) noexcept
     bool oneCoefficient = true;
     for (int l = 0; l < lanesUsed; ++l)
         oneCoefficient = oneCoefficient && s.rise[(size_t) l] == s.fall[(size_t) l];
-    if (oneCoefficient)
+    if (oneCoefficient && usesWideRegisters())
+        wide::runSlideScans(s, lanesUsed, n);
+    else if (oneCoefficient)
         runSlideScans(s, lanesUsed, n);
     else if (vectors == 2)
         runSlideGroups<2>(s, n);

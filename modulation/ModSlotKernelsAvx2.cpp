@@ -173,5 +173,62 @@ void renderSlot(const SlotPass& pass) noexcept
     else
         renderSlotWith<Wide>(pass);
 }
+
+// Each 128-bit half of a register is one group of four samples and gets the
+// operations the 128-bit scan gives it (the shifts stay within the halves);
+// then the two groups take the last output in turn.
+void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
+{
+    struct Weights
+    {
+        __m256 c, a1, a2;
+        __m128 a4, powers;
+    };
+    Weights w[maxLanes];
+    __m128 y[maxLanes];
+    for (int l = 0; l < lanesUsed; ++l)
+    {
+        const float c = s.rise[(size_t) l];
+        const float a = 1.0f - c;
+        const float a4 = a * a * a * a;
+        w[l] = {_mm256_set1_ps(c), _mm256_set1_ps(a), _mm256_set1_ps(a * a), _mm_set1_ps(a4),
+                _mm_set_ps(a4, a * a * a, a * a, a)};
+        y[l] = _mm_set1_ps(s.state[(size_t) l]);
+    }
+    const auto prefix = [](__m256 x, const Weights& weights)
+    {
+        const __m256 u = _mm256_mul_ps(x, weights.c);
+        const __m256 t1 = _mm256_add_ps(
+            u, _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(u), 4)), weights.a1));
+        return _mm256_add_ps(
+            t1, _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(t1), 8)), weights.a2));
+    };
+    const auto finish = [](__m128 t, const Weights& weights, __m128& last)
+    {
+        const __m128 out = _mm_add_ps(t, _mm_mul_ps(weights.powers, last));
+        last = _mm_add_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3)), _mm_mul_ps(weights.a4, last));
+        return out;
+    };
+    int g = 0;
+    for (; g + 2 * lanes <= n; g += 2 * lanes)
+        for (int l = 0; l < lanesUsed; ++l)
+        {
+            float* row = s.rows[(size_t) l] + g;
+            const __m256 t = prefix(_mm256_loadu_ps(row), w[l]);
+            const __m128 low = finish(_mm256_castps256_ps128(t), w[l], y[l]);
+            const __m128 high = finish(_mm256_extractf128_ps(t, 1), w[l], y[l]);
+            _mm256_storeu_ps(row, _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1));
+        }
+    // The last groups of four (the rows are padded to whole groups).
+    for (; g < n; g += lanes)
+        for (int l = 0; l < lanesUsed; ++l)
+        {
+            float* row = s.rows[(size_t) l] + g;
+            const __m256 t = prefix(_mm256_zextps128_ps256(_mm_load_ps(row)), w[l]);
+            _mm_store_ps(row, finish(_mm256_castps256_ps128(t), w[l], y[l]));
+        }
+    for (int l = 0; l < lanesUsed; ++l)
+        s.state[(size_t) l] = s.rows[(size_t) l][n - 1];
+}
 } // namespace wide
 } // namespace zu::lfo::simd

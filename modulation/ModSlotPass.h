@@ -63,7 +63,9 @@ const TablePoint* saturationTable() noexcept;
 namespace wide
 {
 void renderSlot(const SlotPass& pass) noexcept;
-}
+// The slides' prefix sums two groups at a time, the same values.
+void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept;
+} // namespace wide
 
 namespace
 {
