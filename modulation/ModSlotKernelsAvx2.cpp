@@ -63,7 +63,12 @@ struct Wide
         return _mm256_mul_ps(_mm256_set1_ps(inc), _mm256_setr_ps(1.0f, 2.0f, 3.0f, 4.0f, 1.0f, 2.0f, 3.0f, 4.0f));
     }
 
-    static F fraction(F x) noexcept { return _mm256_sub_ps(x, _mm256_cvtepi32_ps(_mm256_cvttps_epi32(x))); }
+    // For non-negative x below 2^31: x minus its integer part, rounded
+    // towards 0 in one step (the same value as through an integer).
+    static F fraction(F x) noexcept
+    {
+        return _mm256_sub_ps(x, _mm256_round_ps(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC));
+    }
 
     // Register v holds groups 2v and 2v + 1: each its base plus 1 to 4
     // increments, with the offset; the samples after the last whole group

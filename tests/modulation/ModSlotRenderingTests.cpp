@@ -378,6 +378,42 @@ TEST(ModSlotKernels, SaturationReadsTheSlotsTable)
     }
 }
 
+TEST(ModSlotKernels, WideAndNarrowSlidesGiveTheSameValues)
+{
+    using namespace zu::lfo::simd;
+    RegisterWidths widths;
+    if (!usesWideRegisters())
+        GTEST_SKIP() << "the processor has no 256-bit registers";
+    for (const int n : {1, 3, 4, 5, 8, 12, 31, 32, 37, 64, 96, 128})
+        for (const int used : {1, 2, 5, 8})
+        {
+            alignas(16) float rows[2][maxLanes][rowLength]{};
+            SlideLanes slides[2];
+            for (int w = 0; w < 2; ++w)
+            {
+                for (int l = 0; l < maxLanes; ++l)
+                {
+                    for (int i = 0; i < rowLength; ++i)
+                        rows[w][l][i] = std::sin(0.37f * (float) (i + 11 * l)) * (l % 2 == 0 ? 1.0f : 0.3f);
+                    slides[w].state[(size_t) l] = 0.05f * (float) l;
+                    slides[w].rise[(size_t) l] = 0.001f + 0.03f * (float) (l % used);
+                    slides[w].fall[(size_t) l] = slides[w].rise[(size_t) l];
+                    slides[w].rows[(size_t) l] = rows[w][l];
+                }
+                allowWideRegisters(w == 1);
+                runSlides(slides[w], used, n);
+            }
+            for (int l = 0; l < used; ++l)
+            {
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(rows[0][l][i], rows[1][l][i])
+                        << "n " << n << ", lanes " << used << ", lane " << l << ", sample " << i;
+                ASSERT_EQ(slides[0].state[(size_t) l], slides[1].state[(size_t) l]);
+                ASSERT_EQ(slides[1].state[(size_t) l], rows[1][l][n - 1]);
+            }
+        }
+}
+
 TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
 {
     using namespace zu::lfo::simd;
@@ -394,10 +430,27 @@ TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
     alignas(16) float row[rowLength];
     for (int i = 0; i < rowLength; ++i)
         row[i] = 0.013f * (float) i - 0.2f;
-    for (const int n : {1, 3, 4, 5, 8, 12, 31, 32, 33, 60, 63, 64})
+    // Passes over one sub-block of n samples, and over two (from split on
+    // the second's increment and level), as blocks rendered whole take them.
+    struct Shape
+    {
+        int n, split;
+    };
+    for (const auto [n, split] :
+         {Shape{1, 0}, Shape{3, 0}, Shape{4, 0}, Shape{5, 0}, Shape{8, 0}, Shape{12, 0}, Shape{31, 0}, Shape{32, 0},
+          Shape{33, 0}, Shape{60, 0}, Shape{63, 0}, Shape{64, 0}, Shape{37, 32}, Shape{48, 32}, Shape{56, 40},
+          Shape{96, 32}, Shape{100, 64}, Shape{128, 64}})
     {
         PhaseChains c = chains;
-        runPhaseChains(c, maxLanes, n);
+        if (split == 0)
+            runPhaseChains(c, maxLanes, n);
+        else
+        {
+            runPhaseChains(c, maxLanes, split);
+            for (int l = 0; l < maxLanes; ++l)
+                c.inc[(size_t) l] *= 1.5f;
+            runPhaseChains(c, maxLanes, n - split, split / lanes);
+        }
         for (int wave = SlotPass::fromRow; wave < 8; ++wave)
             for (int variant = 0; variant < 4; ++variant)
                 for (int l = 0; l < maxLanes; ++l)
@@ -409,9 +462,11 @@ TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
                     SlotPass pass;
                     pass.chains = &c;
                     pass.lane = l;
-                    pass.inc = c.inc[(size_t) l];
-                    pass.inc2 = pass.inc;
+                    pass.inc = split == 0 ? c.inc[(size_t) l] : c.inc[(size_t) l] / 1.5f;
+                    pass.inc2 = c.inc[(size_t) l];
                     pass.offset = c.offset[(size_t) l];
+                    if (split > 0)
+                        pass.split = split;
                     pass.wave = wave;
                     pass.row = row;
                     pass.squareOnce = variant % 2 == 0;
@@ -422,6 +477,7 @@ TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
                     pass.finish = variant >= 2;
                     pass.bias = variant == 3 ? 0.5f : 0.0f;
                     pass.level = variant == 2 ? 0.7f : 1.0f;
+                    pass.level2 = variant >= 2 ? 0.9f : 1.0f;
                     pass.low = variant == 3 ? -0.5f : 0.0f;
                     pass.high = variant == 3 ? 0.5f : 1.0f;
                     pass.n = n;
