@@ -34,6 +34,8 @@ struct Wide
     static F and_(F a, F b) noexcept { return _mm256_and_ps(a, b); }
     static F andNot(F mask, F b) noexcept { return _mm256_andnot_ps(mask, b); }
     static F or_(F a, F b) noexcept { return _mm256_or_ps(a, b); }
+    // By the lanes' top bits: for a comparison's mask the same as and, andnot, or.
+    static F select(F mask, F a, F b) noexcept { return _mm256_blendv_ps(b, a, mask); }
     static I truncate(F x) noexcept { return _mm256_cvttps_epi32(x); }
     static F toFloat(I i) noexcept { return _mm256_cvtepi32_ps(i); }
     static F loadu(const float* p) noexcept { return _mm256_loadu_ps(p); }
@@ -137,6 +139,7 @@ struct Pair
     static F and_(F x, F y) noexcept { return {Wide::and_(x.a, y.a), Wide::and_(x.b, y.b)}; }
     static F andNot(F m, F y) noexcept { return {Wide::andNot(m.a, y.a), Wide::andNot(m.b, y.b)}; }
     static F or_(F x, F y) noexcept { return {Wide::or_(x.a, y.a), Wide::or_(x.b, y.b)}; }
+    static F select(F m, F x, F y) noexcept { return {Wide::select(m.a, x.a, y.a), Wide::select(m.b, x.b, y.b)}; }
     static I truncate(F x) noexcept { return {Wide::truncate(x.a), Wide::truncate(x.b)}; }
     static F toFloat(I i) noexcept { return {Wide::toFloat(i.a), Wide::toFloat(i.b)}; }
     static F loadu(const float* p) noexcept { return {Wide::loadu(p), Wide::loadu(p + 8)}; }

@@ -8,6 +8,7 @@
 // supplies the operations:
 //   F, I: the float and integer registers; width: floats per register;
 //   set1, add, sub, mul, min, max, lt, le, gt, ge, and_, andNot, or_,
+//   select(mask, a, b) (a where the mask's lanes are all ones, else b),
 //   truncate, toFloat, loadu, storeu, signs (one bit per lane), first (lane 0);
 //   lookup(table, index, fraction): table[index].value + fraction * delta;
 //   steps(inc): inc * 1, 2, 3, 4 in every group of four lanes;
@@ -75,9 +76,10 @@ template <typename V> inline typename V::F fractionOf(typename V::F x) noexcept
     return V::sub(x, V::toFloat(V::truncate(x)));
 }
 
+// mask: every lane all ones or all zeros, as a comparison leaves it.
 template <typename V> inline typename V::F selectOf(typename V::F mask, typename V::F a, typename V::F b) noexcept
 {
-    return V::or_(V::and_(mask, a), V::andNot(mask, b));
+    return V::select(mask, a, b);
 }
 
 template <typename V> inline typename V::F bellOf(typename V::F x) noexcept
