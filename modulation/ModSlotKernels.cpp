@@ -109,6 +109,13 @@ struct Narrow
         return _mm_add_ps(value, _mm_mul_ps(f, delta));
     }
 
+    struct Reader
+    {
+        Reader(const TablePoint* t, int) noexcept : table(t) {}
+        ZU_PASS_INLINE F operator()(I i, F f) const noexcept { return lookup(table, i, f); }
+        const TablePoint* table;
+    };
+
     // The phasor's increment lanes: inc * 1, 2, 3, 4.
     static F steps(float inc) noexcept { return _mm_mul_ps(_mm_set1_ps(inc), _mm_set_ps(4.0f, 3.0f, 2.0f, 1.0f)); }
 
@@ -376,6 +383,7 @@ float waveformValue(int w, float phase) noexcept
 
 float saturationValue(float y) noexcept
 {
-    return Narrow::first(saturationOf<Narrow>(Narrow::set1(y)));
+    Narrow::Reader read(saturationTable(), satPoints);
+    return Narrow::first(saturationOf<Narrow>(Narrow::set1(y), read));
 }
 } // namespace zu::lfo::simd

@@ -60,6 +60,66 @@ struct Wide
         return _mm256_add_ps(value, _mm256_mul_ps(f, delta));
     }
 
+    // Reads a table through a window of eight points in registers: the
+    // values of a pass seldom move more than a few points, and picking from
+    // registers takes a third of the instructions of eight loads. Where the
+    // indices leave the window it moves to their smallest; where they spread
+    // wider than it, the points are loaded. The same points either way.
+    class Reader
+    {
+    public:
+        Reader(const TablePoint* table, int points) noexcept : t(table), last(points - windowPoints) {}
+
+        ZU_PASS_INLINE F operator()(I i, F f) noexcept
+        {
+            if (spread)
+                return lookup(t, i, f);
+            __m256i at = _mm256_sub_epi32(i, _mm256_set1_epi32(first));
+            if (!_mm256_testz_si256(at, _mm256_set1_epi32(~(windowPoints - 1))))
+            {
+                // Values that spread wider than the window are loaded from
+                // then on: they change too fast for it.
+                spread = !move(i);
+                if (spread)
+                    return lookup(t, i, f);
+                at = _mm256_sub_epi32(i, _mm256_set1_epi32(first));
+            }
+            return _mm256_add_ps(_mm256_permutevar8x32_ps(values, at),
+                                 _mm256_mul_ps(f, _mm256_permutevar8x32_ps(deltas, at)));
+        }
+
+    private:
+        static constexpr int windowPoints = 8;
+
+        // Moves the window to the smallest index; whether it holds them all.
+        [[gnu::noinline]] bool move(I i) noexcept
+        {
+            __m128i m = _mm_min_epi32(_mm256_castsi256_si128(i), _mm256_extracti128_si256(i, 1));
+            m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+            m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+            const int lowest = _mm_cvtsi128_si32(m);
+            if (lowest < 0 || lowest > last + windowPoints - 1)
+                return false;
+            first = lowest < last ? lowest : last;
+            // Points first..first + 7 as value, delta pairs; their values and
+            // their deltas each in order.
+            const __m256 a = _mm256_loadu_ps(&t[first].value);
+            const __m256 b = _mm256_loadu_ps(&t[first + 4].value);
+            values = _mm256_castpd_ps(
+                _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8));
+            deltas = _mm256_castpd_ps(
+                _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8));
+            return _mm256_testz_si256(_mm256_sub_epi32(i, _mm256_set1_epi32(first)),
+                                      _mm256_set1_epi32(~(windowPoints - 1))) != 0;
+        }
+
+        const TablePoint* t;
+        int last;                      // the window's last possible first point
+        int first = -windowPoints * 2; // no window yet
+        bool spread = false;
+        __m256 values = _mm256_setzero_ps(), deltas = _mm256_setzero_ps();
+    };
+
     static F steps(float inc) noexcept
     {
         return _mm256_mul_ps(_mm256_set1_ps(inc), _mm256_setr_ps(1.0f, 2.0f, 3.0f, 4.0f, 1.0f, 2.0f, 3.0f, 4.0f));
@@ -154,6 +214,16 @@ struct Pair
     {
         return {Wide::lookup(t, i.a, f.a), Wide::lookup(t, i.b, f.b)};
     }
+    struct Reader
+    {
+        Reader(const TablePoint* table, int points) noexcept : halves(table, points) {}
+        ZU_PASS_INLINE F operator()(I i, F f) noexcept
+        {
+            const auto a = halves(i.a, f.a);
+            return {a, halves(i.b, f.b)};
+        }
+        Wide::Reader halves;
+    };
     static F steps(float inc) noexcept { return {Wide::steps(inc), Wide::steps(inc)}; }
     static F phases(const PhaseChains& c, int lane, int firstGroup, int v, int wholeGroups, F steps, F offset) noexcept
     {

@@ -10,7 +10,9 @@
 //   set1, add, sub, mul, min, max, lt, le, gt, ge, and_, andNot, or_,
 //   select(mask, a, b) (a where the mask's lanes are all ones, else b),
 //   truncate, toFloat, loadu, storeu, signs (one bit per lane), first (lane 0);
-//   lookup(table, index, fraction): table[index].value + fraction * delta;
+//   lookup(table, index, fraction): table[index].value + fraction * delta,
+//   and Reader(table, points), a reader of one table whose call
+//   (index, fraction) gives the same (it may keep the points it read last);
 //   steps(inc): inc * 1, 2, 3, 4 in every group of four lanes;
 //   phases(chains, lane, firstGroup, v, wholeGroups, steps, offset): the
 //   phases of the samples of register v, as the phasor computes them group
@@ -95,12 +97,28 @@ template <typename V> inline typename V::F bellOf(typename V::F x) noexcept
     return V::mul(V::add(low, V::mul(high, w4)), w);
 }
 
-template <typename V> inline typename V::F sCurveOf(typename V::F x) noexcept
+// The table readers of one pass or run of values; a table it does not read
+// gets none (a null table).
+template <typename V> struct TableReaders
+{
+    TableReaders(bool readsSCurve, bool readsSaturation) noexcept
+        : sCurve(readsSCurve ? sCurveTable() : nullptr, sCurveIntervals + 1),
+          saturation(readsSaturation ? saturationTable() : nullptr, satPoints)
+    {
+    }
+    typename V::Reader sCurve, saturation;
+};
+
+// The waveforms and the shaping are inlined into each pass: each works on
+// registers the pass keeps, and a call would take them through memory.
+#define ZU_PASS_INLINE [[gnu::always_inline]] inline
+
+template <typename V> ZU_PASS_INLINE typename V::F sCurveOf(typename V::F x, typename V::Reader& read) noexcept
 {
     const auto v = V::min(x, V::sub(V::set1(1.0f), x));
     const auto index = V::mul(v, V::set1(sCurveScale));
     const auto i = V::truncate(index);
-    const auto g = V::lookup(sCurveTable(), i, V::sub(index, V::toFloat(i)));
+    const auto g = read(i, V::sub(index, V::toFloat(i)));
     return selectOf<V>(V::lt(x, V::set1(0.5f)), g, V::sub(V::set1(1.0f), g));
 }
 
@@ -138,22 +156,22 @@ template <typename V> inline typename V::F squareWaveOf(typename V::F x) noexcep
     return V::and_(V::ge(x, V::set1(0.5f)), V::set1(1.0f));
 }
 
-template <typename V> inline typename V::F saturationOf(typename V::F y) noexcept
+template <typename V> ZU_PASS_INLINE typename V::F saturationOf(typename V::F y, typename V::Reader& read) noexcept
 {
     const auto clamped = V::max(V::set1(-1.0f), V::min(y, V::set1(1.0f)));
     const auto index = V::add(V::mul(V::set1(satScaler), clamped), V::set1(satOffset));
     const auto i = V::truncate(index);
-    return V::lookup(saturationTable(), i, V::sub(index, V::toFloat(i)));
+    return read(i, V::sub(index, V::toFloat(i)));
 }
 
-template <typename V, int W> inline typename V::F waveOf(typename V::F x) noexcept
+template <typename V, int W> ZU_PASS_INLINE typename V::F waveOf(typename V::F x, TableReaders<V>& readers) noexcept
 {
     if constexpr (W == 0)
         return bellOf<V>(x);
     else if constexpr (W == 1)
         return triangleOf<V>(x);
     else if constexpr (W == 3)
-        return sCurveOf<V>(x);
+        return sCurveOf<V>(x, readers.sCurve);
     else if constexpr (W == 4)
         return upDownUpOf<V>(x);
     else if constexpr (W == 5)
@@ -169,8 +187,9 @@ template <typename V, int W> inline typename V::F waveOf(typename V::F x) noexce
 // The waveform w of n phases (rounded up to whole registers).
 template <typename V, int W> void waveformOf(const float* phase, float* out, int n) noexcept
 {
+    TableReaders<V> readers(W == 3, false);
     for (int i = 0; i < n; i += V::width)
-        V::storeu(out + i, waveOf<V, W>(V::loadu(phase + i)));
+        V::storeu(out + i, waveOf<V, W>(V::loadu(phase + i), readers));
 }
 
 template <typename V> void renderWaveformWith(int w, const float* phase, float* out, int n) noexcept
@@ -265,6 +284,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
             }
         }
 
+    TableReaders<V> readers(W == 3, Shaped && saturated);
     const F bias = V::set1(pass.bias), level = V::set1(pass.level), level2 = V::set1(pass.level2),
             low = V::set1(pass.low), high = V::set1(pass.high), shift = V::set1(pass.shift);
     // One register: at the edge (the last whole group or the samples after
@@ -294,7 +314,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
                 y = selectOf<V>(V::indexAbove(v * width, turns[sub] - 1), afters[sub], befores[sub]);
             }
             else
-                y = waveOf<V, W>(ph);
+                y = waveOf<V, W>(ph, readers);
         }
         if constexpr (Shaped)
         {
@@ -303,7 +323,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
             if (squared)
                 y = V::mul(y, y);
             if (saturated)
-                y = saturationOf<V>(y);
+                y = saturationOf<V>(y, readers.saturation);
         }
         // Adding 0 changes no value.
         y = V::add(y, shift);

@@ -427,6 +427,12 @@ TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
         chains.inc[(size_t) l] = 0.0007f * (float) (l + 1) + (l == 7 ? 0.2f : 0.0f);
         chains.offset[(size_t) l] = l % 2 == 0 ? 0.0f : 0.3f;
     }
+    // Slow phases, whose table reads stay within a few points: one of them
+    // through the S-curve's last point at phase 0.5.
+    chains.inc[0] = 0.00001f;
+    chains.inc[1] = 0.00004f;
+    chains.base[1] = 0.4995f;
+    chains.offset[1] = 0.0f;
     alignas(16) float row[rowLength];
     for (int i = 0; i < rowLength; ++i)
         row[i] = 0.013f * (float) i - 0.2f;
