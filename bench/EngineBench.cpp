@@ -138,6 +138,15 @@ void switchOnAllSlots(LfoData& lfo)
             }
 }
 
+// Every modulation slot of every unit off, also the two a unit starts with.
+void switchOffAllSlots(LfoData& lfo)
+{
+    for (auto& unit : lfo.unitSnaps)
+        for (auto& snap : unit)
+            for (size_t j = 0; j < (size_t) LfoData::numSlots; ++j)
+                snap[j].pwr = false;
+}
+
 // The modulation slots alone: one slot host per unit (15 units x 8 slots, all
 // on), each filling its channels 0 to 7 of the block in turn, as the unit
 // engines call them, with the macros in channels 8 to 15.
@@ -250,7 +259,9 @@ public:
 
         auto& g = models.global;
         g.loadCenterUnitStateFromString("CT: 100 200 300 400 500 600 700 800 900 1000 1100 1200 1300 1400 1500");
-        if (!slotsOff)
+        if (slotsOff)
+            switchOffAllSlots(models.lfo);
+        else
             switchOnAllSlots(models.lfo);
         g.setParamVal("p0_chrpwr", 1.0f);
         g.setParamVal("p0_chrspd", 6.0f);
