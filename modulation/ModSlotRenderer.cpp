@@ -230,6 +230,16 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
         readSettings(e, j, snap[(size_t) j], channels, (int) block.getNumChannels());
     }
 
+    if (capacity < 0)
+    {
+        // No slot plays: the channels of those that are off are 0, the rest
+        // is left as it is.
+        for (int j = 0; j < channels; ++j)
+            if (!on[(size_t) j])
+                juce::FloatVectorOperations::clear(whole.getChannelPointer((size_t) j), n);
+        return;
+    }
+
     if (rendersWhole(n, channels, capacity, alike))
     {
         renderWhole(block, n, channels, snap, engines);
@@ -275,7 +285,7 @@ void ModSlotRenderer::renderRun(ModBlock& block, int from, int to, int offset, i
         if (plans[(size_t) j].n > 0)
             finishSlot(engines, j, snap[(size_t) j], out);
         else if (!slotOn[(size_t) j])
-            std::fill(out, out + length, 0.0f);
+            juce::FloatVectorOperations::clear(out, length);
     }
 }
 
@@ -633,7 +643,7 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
         if (settings[(size_t) j].runs)
             finishWhole(engines, j, snap[(size_t) j], out);
         else if (!slotOn[(size_t) j])
-            std::fill(out, out + n, 0.0f);
+            juce::FloatVectorOperations::clear(out, n);
     }
 }
 
