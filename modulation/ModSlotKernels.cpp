@@ -333,10 +333,8 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
     __m128 y[maxLanes];
     for (int l = 0; l < lanesUsed; ++l)
     {
-        const float c = s.rise[(size_t) l];
-        const float a = 1.0f - c;
-        const float a4 = a * a * a * a;
-        w[l] = {splat(c), splat(a), splat(a * a), splat(a4), _mm_set_ps(a4, a * a * a, a * a, a)};
+        const auto k = slideWeightsOf(s.rise[(size_t) l]);
+        w[l] = {splat(k.c), splat(k.a), splat(k.a2), splat(k.a4), _mm_loadu_ps(k.powers)};
         y[l] = splat(s.state[(size_t) l]);
     }
     for (int g = 0; g < n; g += lanes)

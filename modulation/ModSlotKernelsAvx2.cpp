@@ -266,11 +266,9 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
     __m128 y[maxLanes];
     for (int l = 0; l < lanesUsed; ++l)
     {
-        const float c = s.rise[(size_t) l];
-        const float a = 1.0f - c;
-        const float a4 = a * a * a * a;
-        w[l] = {_mm256_set1_ps(c), _mm256_set1_ps(a), _mm256_set1_ps(a * a), _mm_set1_ps(a4),
-                _mm_set_ps(a4, a * a * a, a * a, a)};
+        const auto k = slideWeightsOf(s.rise[(size_t) l]);
+        w[l] = {_mm256_set1_ps(k.c), _mm256_set1_ps(k.a), _mm256_set1_ps(k.a2), _mm_set1_ps(k.a4),
+                _mm_loadu_ps(k.powers)};
         y[l] = _mm_set1_ps(s.state[(size_t) l]);
     }
     const auto prefix = [](__m256 x, const Weights& weights)

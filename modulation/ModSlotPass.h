@@ -78,6 +78,22 @@ template <typename V> inline typename V::F fractionOf(typename V::F x) noexcept
     return V::sub(x, V::toFloat(V::truncate(x)));
 }
 
+// The weights of a slide's scan with coefficient c (a = 1 - c): c, a, a^2
+// and a^4, and a^1..a^4 for the four samples of a group. Both register widths
+// take them from here, so their scans multiply by the same numbers.
+struct SlideWeights
+{
+    float c, a, a2, a4;
+    float powers[lanes];
+};
+
+inline SlideWeights slideWeightsOf(float c) noexcept
+{
+    const float a = 1.0f - c;
+    const float a4 = a * a * a * a;
+    return {c, a, a * a, a4, {a, a * a, a * a * a, a4}};
+}
+
 // mask: every lane all ones or all zeros, as a comparison leaves it.
 template <typename V> inline typename V::F selectOf(typename V::F mask, typename V::F a, typename V::F b) noexcept
 {
