@@ -8,7 +8,8 @@
 // supplies the operations:
 //   F, I: the float and integer registers; width: floats per register;
 //   set1, add, sub, mul, min, max, lt, le, gt, ge, and_, andNot, or_,
-//   select(mask, a, b) (a where the mask's lanes are all ones, else b),
+//   select(mask, a, b) (a where the mask's lanes are all ones, else b; every
+//   lane of mask all ones or all zeros, as a comparison leaves it),
 //   truncate, toFloat, loadu, storeu, signs (one bit per lane), first (lane 0);
 //   lookup(table, index, fraction): table[index].value + fraction * delta,
 //   and Reader(table, points), a reader of one table whose call
@@ -72,12 +73,6 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept;
 
 namespace
 {
-template <typename V> inline typename V::F fractionOf(typename V::F x) noexcept
-{
-    // For non-negative x below 2^31.
-    return V::sub(x, V::toFloat(V::truncate(x)));
-}
-
 // The weights of a slide's scan with coefficient c (a = 1 - c): c, a, a^2
 // and a^4, and a^1..a^4 for the four samples of a group. Both register widths
 // take them from here, so their scans multiply by the same numbers.
@@ -92,12 +87,6 @@ inline SlideWeights slideWeightsOf(float c) noexcept
     const float a = 1.0f - c;
     const float a4 = a * a * a * a;
     return {c, a, a * a, a4, {a, a * a, a * a * a, a4}};
-}
-
-// mask: every lane all ones or all zeros, as a comparison leaves it.
-template <typename V> inline typename V::F selectOf(typename V::F mask, typename V::F a, typename V::F b) noexcept
-{
-    return V::select(mask, a, b);
 }
 
 template <typename V> inline typename V::F bellOf(typename V::F x) noexcept
@@ -135,13 +124,13 @@ template <typename V> ZU_PASS_INLINE typename V::F sCurveOf(typename V::F x, typ
     const auto index = V::mul(v, V::set1(sCurveScale));
     const auto i = V::truncate(index);
     const auto g = read(i, V::sub(index, V::toFloat(i)));
-    return selectOf<V>(V::lt(x, V::set1(0.5f)), g, V::sub(V::set1(1.0f), g));
+    return V::select(V::lt(x, V::set1(0.5f)), g, V::sub(V::set1(1.0f), g));
 }
 
 template <typename V> inline typename V::F triangleOf(typename V::F x) noexcept
 {
     const auto up = V::mul(V::set1(2.0f), x);
-    return selectOf<V>(V::le(x, V::set1(0.5f)), up, V::sub(V::set1(2.0f), up));
+    return V::select(V::le(x, V::set1(0.5f)), up, V::sub(V::set1(2.0f), up));
 }
 
 template <typename V> inline typename V::F upDownUpOf(typename V::F x) noexcept
@@ -149,8 +138,8 @@ template <typename V> inline typename V::F upDownUpOf(typename V::F x) noexcept
     const auto rise = V::mul(V::set1(1.85714f), x);
     const auto fall = V::sub(V::set1(1.0f), x);
     const auto last = V::sub(rise, V::set1(0.85714f));
-    const auto later = selectOf<V>(V::lt(x, V::set1(0.65f)), fall, last);
-    return selectOf<V>(V::lt(x, V::set1(0.35f)), rise, later);
+    const auto later = V::select(V::lt(x, V::set1(0.65f)), fall, last);
+    return V::select(V::lt(x, V::set1(0.35f)), rise, later);
 }
 
 template <typename V> inline typename V::F threeStepsOf(typename V::F x) noexcept
@@ -327,7 +316,7 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
             if (squareOnce)
             {
                 const int sub = v * width >= split ? 1 : 0;
-                y = selectOf<V>(V::indexAbove(v * width, turns[sub] - 1), afters[sub], befores[sub]);
+                y = V::select(V::indexAbove(v * width, turns[sub] - 1), afters[sub], befores[sub]);
             }
             else
                 y = waveOf<V, W>(ph, readers);
