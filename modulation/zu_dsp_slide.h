@@ -182,7 +182,7 @@ private:
         const int exponent = (int) (bits >> 23);
         if (exponent != runExponent || step != runFrom)
             findRun(exponent);
-        if (runStep != runStep) // no run in this binade
+        if (!runFound)
             return 0;
         // Every sum current + step (within u / 2 of the next value) must lie
         // in the binade: each value at least u inside it.
@@ -211,13 +211,13 @@ private:
         return k;
     }
 
-    // The rounded step r of the binade with this biased exponent (not a
-    // number where there is none), and the bounds the values must keep.
+    // The rounded step r of the binade with this biased exponent (runFound
+    // false where there is none), and the bounds the values must keep.
     void findRun(int exponent) noexcept
     {
         runExponent = exponent;
         runFrom = step;
-        runStep = std::numeric_limits<float>::quiet_NaN();
+        runFound = false;
         // Positive normal values well above the smallest (the spacing stays
         // a normal number) and a step that is 0 or a normal number.
         if (exponent < 27 || exponent > 253 || (step != 0.0f && !(std::abs(step) >= std::numeric_limits<float>::min())))
@@ -237,6 +237,7 @@ private:
         if (part == 0.5 || part == -0.5)
             return;
         runStep = (float) ((whole + (part > 0.5 ? 1.0 : part < -0.5 ? -1.0 : 0.0)) * u);
+        runFound = true;
         runLow = low + u;
         runHigh = 2.0 * low - u;
     }
@@ -249,6 +250,7 @@ private:
     // The run found last: for this binade and step.
     int runExponent = -1;
     float runFrom = 0.0f;
+    bool runFound = false;
     float runStep = 0.0f;
     double runLow = 0.0;
     double runHigh = 0.0;
