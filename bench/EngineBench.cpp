@@ -48,6 +48,9 @@ struct BenchSettings
     bool recordersArmed = true;
     // Where --midi writes the rendered MIDI of the full load (empty: not written).
     std::string midiFolder;
+    // Where --slot-samples writes every sample the slots alone render (empty:
+    // not written).
+    std::string slotSamplesFile;
     // --reference: the slots render through their own sample-by-sample
     // processBlock instead of a unit's eight slots at once.
     bool referenceSlots = false;
@@ -178,8 +181,13 @@ public:
             modBlock.getSingleChannelBlock((size_t) c).fill(0.1f * (float) (c - 7));
         switchOnAllSlots(models.lfo);
         models.global.bpm = 120.0;
-        for (auto& host : hosts)
-            host->setReferenceRendering(referenceSlots);
+        for (int u = 0; u < LfoData::numUnits; ++u)
+        {
+            hosts[(size_t) u]->setReferenceRendering(referenceSlots);
+            // The same draws on every run, so that the samples are too.
+            for (int j = 0; j < LfoData::numSlots; ++j)
+                hosts[(size_t) u]->getSlotEngine(j).seedRandom(100 * u + j);
+        }
     }
 
     void process(const HostBlock& block)
@@ -190,14 +198,22 @@ public:
         {
             host->processBlock(modBlock, static_cast<float>(block.ppq), true, -1, false, block.numSamples);
             sink += modBlock.getSample(7, 0);
+            if (capture != nullptr)
+                for (size_t c = 0; c < (size_t) LfoData::numSlots; ++c)
+                    std::fwrite(modBlock.getChannelPointer(c), sizeof(float), (size_t) block.numSamples, capture);
         }
     }
+
+    // Every sample of the slots' channels, host by host and block by block,
+    // is written to file from the next block on (null: none).
+    void captureTo(std::FILE* file) { capture = file; }
 
     double checksum() const { return sink; }
     std::string played() const { return "nothing (modulation slots only)"; }
 
 private:
     bool referenceSlots = false;
+    std::FILE* capture = nullptr;
     Models models;
     std::array<std::unique_ptr<ModEngineHandler2>, LfoData::numUnits> hosts;
     juce::HeapBlock<char> modMemory;
@@ -632,6 +648,22 @@ template <typename Work> BenchResult runBench(Work& work, const BenchSettings& s
     return result;
 }
 
+// The slots alone once more, every sample written (not timed).
+bool writeSlotSamples(const BenchSettings& settings)
+{
+    std::FILE* out = std::fopen(settings.slotSamplesFile.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    ModSlotWork work(settings.referenceSlots);
+    work.captureTo(out);
+    runBench(work, settings);
+    const bool written = std::ferror(out) == 0;
+    if (std::fclose(out) != 0 || !written)
+        return false;
+    std::printf("the slots' samples written to %s\n", settings.slotSamplesFile.c_str());
+    return true;
+}
+
 // One allocation through operator new and one through malloc, as JUCE's
 // HeapBlock makes them: both must be seen, or the counts printed mean nothing.
 // The pointers escape through a volatile so that the pairs are not optimised away.
@@ -657,7 +689,7 @@ void printUsage(const char* program)
 {
     std::fprintf(stderr,
                  "usage: %s [--seconds S] [--rate HZ] [--block N] [--bpm B] [--no-rec] [--reference] [--no-slots]\n"
-                 "       [--midi FOLDER] [--swing-mod]\n"
+                 "       [--midi FOLDER] [--slot-samples FILE] [--swing-mod]\n"
                  "  defaults: 60 s of audio at 48000 Hz in 64-sample blocks at 120 bpm, recorder lanes armed\n"
                  "  --reference: each modulation slot renders through its own sample-by-sample processBlock\n"
                  "  (the reference) instead of a unit's eight slots at once\n"
@@ -665,7 +697,9 @@ void printUsage(const char* program)
                  "  --swing-mod: the full load (and its MIDI) with each unit's swing amount moved by the\n"
                  "  unit's own first slot as well, so the swing depths differ between units\n"
                  "  --midi: also writes the full load's MIDI (full-load.txt) and that of a variant whose\n"
-                 "  units follow the modulation slots (full-load-slots.txt) into FOLDER\n",
+                 "  units follow the modulation slots (full-load-slots.txt) into FOLDER\n"
+                 "  --slot-samples: also renders the slots alone once more and writes every sample\n"
+                 "  of their channels (32-bit floats, unit by unit, block by block) into FILE\n",
                  program);
 }
 
@@ -706,6 +740,11 @@ bool parseArguments(int argc, char** argv, BenchSettings& settings)
         if (std::strcmp(option, "--midi") == 0)
         {
             settings.midiFolder = argv[++i];
+            continue;
+        }
+        if (std::strcmp(option, "--slot-samples") == 0)
+        {
+            settings.slotSamplesFile = argv[++i];
             continue;
         }
         double value = 0.0;
@@ -768,6 +807,11 @@ int main(int argc, char** argv)
     ModSlotWork slotWork(settings.referenceSlots);
     report(slotWork);
 
+    if (!settings.slotSamplesFile.empty() && !writeSlotSamples(settings))
+    {
+        std::fprintf(stderr, "could not write the slots' samples into %s\n", settings.slotSamplesFile.c_str());
+        return 1;
+    }
     if (!settings.midiFolder.empty())
     {
         if (!writeFullLoadMidi(settings, false, settings.midiFolder + "/full-load.txt") ||
