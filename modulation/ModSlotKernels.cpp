@@ -365,10 +365,22 @@ void runSlides(SlideLanes& s, int lanesUsed, int n) noexcept
         wide::runSlideScans(s, lanesUsed, n);
     else if (oneCoefficient)
         runSlideScans(s, lanesUsed, n);
-    else if (vectors == 2)
-        runSlideGroups<2>(s, n);
     else
-        runSlideGroups<1>(s, n);
+    {
+        // The groups take whole registers of lanes: the lanes beyond those
+        // used repeat lane 0, so they write its row the values it gets.
+        for (int l = lanesUsed; l < vectors * lanes; ++l)
+        {
+            s.state[(size_t) l] = s.state[0];
+            s.rise[(size_t) l] = s.rise[0];
+            s.fall[(size_t) l] = s.fall[0];
+            s.rows[(size_t) l] = s.rows[0];
+        }
+        if (vectors == 2)
+            runSlideGroups<2>(s, n);
+        else
+            runSlideGroups<1>(s, n);
+    }
 }
 
 float waveformValue(int w, float phase) noexcept

@@ -69,7 +69,17 @@ void runPhaseChains(PhaseChains& chains, int lanesUsed, int n, int firstGroup = 
 // level, clipped to [low, high]), written to out.
 struct SlotPass
 {
+    // Pointers first, then the numbers, then the switches: the smallest
+    // structure, which a slot sets up several times a block.
     const PhaseChains* chains = nullptr;
+    // 0..7 (wave); fromRow: the values of row instead.
+    const float* row = nullptr;
+    // Also keeps the phases (when not null; aligned, padded).
+    float* phases = nullptr;
+    // Exactly n samples are written (any alignment) when finishing; a row
+    // (aligned, padded) otherwise.
+    float* out = nullptr;
+
     int lane = 0;
     // The lane's increment and phase offset, and the group its phases start at.
     float inc = 0.0f;
@@ -80,30 +90,21 @@ struct SlotPass
     int split = maxBlockSamples;
     float inc2 = 0.0f;
     float level2 = 1.0f;
-    // 0..7; fromRow: the values of row instead.
     int wave = 0;
     static constexpr int fromRow = -1;
-    const float* row = nullptr;
-    // The square as the slots play it: at most one transition per sub-block.
-    bool squareOnce = false;
-    // Also keeps the phases (when not null; aligned, padded).
-    float* phases = nullptr;
-
-    bool invert = false;
-    bool square = false;
-    bool saturate = false;
     float shift = 0.0f; // added unless 0
-
-    bool finish = false;
     float bias = 0.0f;
     float level = 1.0f; // multiplied unless 1
     float low = 0.0f;
     float high = 1.0f;
-
-    // Exactly n samples are written (any alignment) when finishing; a row
-    // (aligned, padded) otherwise.
-    float* out = nullptr;
     int n = 0;
+
+    // The square as the slots play it: at most one transition per sub-block.
+    bool squareOnce = false;
+    bool invert = false;
+    bool square = false;
+    bool saturate = false;
+    bool finish = false;
 };
 void renderSlot(const SlotPass& pass) noexcept;
 
@@ -117,7 +118,7 @@ void renderWaveform(int w, const float* phase, float* out, int n) noexcept;
 // equal to fall (as the slots set them) four samples of a slot at a time as
 // a weighted prefix sum (within 1e-7 of the sample-by-sample form), else the
 // slots side by side, sample by sample.
-// Unused lanes hold a coefficient of a used one and a spare row.
+// Only lanes 0..lanesUsed - 1 are read; the others may be overwritten.
 struct SlideLanes
 {
     alignas(16) std::array<float, maxLanes> state{};

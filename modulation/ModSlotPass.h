@@ -264,23 +264,26 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
     // on the other side of 0.5 (turns: the sub-block's end when it does not).
     const bool squareOnce = W == 5 && pass.squareOnce;
     int turns[2] = {n, n};
-    F befores[2] = {V::set1(0.0f), V::set1(0.0f)}, afters[2] = {V::set1(0.0f), V::set1(0.0f)};
+    float beforeValues[2] = {0.0f, 0.0f};
     if (squareOnce)
         for (int sub = 0; sub < (split < n ? 2 : 1); ++sub)
         {
             const int from = sub == 0 ? 0 : split;
             const int to = sub == 0 ? std::min(split, n) : n;
-            const bool high = V::first(phasesOf(from / width)) >= 0.5f;
-            befores[sub] = V::set1(high ? 1.0f : 0.0f);
-            afters[sub] = V::set1(high ? 0.0f : 1.0f);
-            const int flip = high ? (1 << width) - 1 : 0;
+            int flip = 0;
             int& turn = turns[sub];
             turn = to;
             for (int v = from / width; v * width < to; ++v)
             {
+                const int upper = V::signs(V::ge(phasesOf(v), V::set1(0.5f)));
+                if (v == from / width)
+                {
+                    flip = (upper & 1) != 0 ? (1 << width) - 1 : 0;
+                    beforeValues[sub] = flip != 0 ? 1.0f : 0.0f;
+                }
                 // The samples of the register up to the sub-block's end.
                 const int valid = std::min(width, to - v * width);
-                const int bits = (V::signs(V::ge(phasesOf(v), V::set1(0.5f))) ^ flip) & (int) ((1u << valid) - 1u);
+                const int bits = (upper ^ flip) & (int) ((1u << valid) - 1u);
                 if (bits != 0)
                 {
                     turn = v * width + __builtin_ctz((unsigned) bits);
@@ -292,35 +295,9 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
     TableReaders<V> readers(W == 3, Shaped && saturated);
     const F bias = V::set1(pass.bias), level = V::set1(pass.level), level2 = V::set1(pass.level2),
             low = V::set1(pass.low), high = V::set1(pass.high), shift = V::set1(pass.shift);
-    // One register: at the edge (the last whole group or the samples after
-    // it, a last register the output ends in) with the checks that needs.
-    const auto one = [&](int v, auto edge)
+    // What follows the waveform, sample by sample, with the level by.
+    const auto shapeAndFinish = [&](F y, F by) __attribute__((always_inline))
     {
-        constexpr bool atEdge = decltype(edge)::value;
-        F y;
-        if constexpr (W == SlotPass::fromRow)
-            y = V::loadu(row + v * width);
-        else
-        {
-            // The square knows its turns: it needs its phases only when
-            // they are kept.
-            F ph = V::set1(0.0f);
-            if (!squareOnce || phases != nullptr)
-            {
-                const F st = v * width >= split ? steps2 : steps;
-                ph = atEdge ? V::phases(*c, lane, firstGroup, v, wholeGroups, st, offset)
-                            : V::wholePhases(*c, lane, firstGroup, v, st, offset);
-                if (phases != nullptr)
-                    V::storeu(phases + v * width, ph);
-            }
-            if (squareOnce)
-            {
-                const int sub = v * width >= split ? 1 : 0;
-                y = V::select(V::indexAbove(v * width, turns[sub] - 1), afters[sub], befores[sub]);
-            }
-            else
-                y = waveOf<V, W>(ph, readers);
-        }
         if constexpr (Shaped)
         {
             if (invert)
@@ -332,24 +309,72 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
         }
         // Adding 0 changes no value.
         y = V::add(y, shift);
-        if constexpr (!Finish)
-        {
-            V::storeu(out + v * width, y);
-        }
-        else
+        if constexpr (Finish)
         {
             y = V::sub(y, bias);
             if (scaled)
-                y = V::mul(y, v * width >= split ? level2 : level);
+                y = V::mul(y, by);
             y = V::max(V::min(y, high), low);
-            if (!atEdge || v < wholeVectors)
-                V::storeu(out + v * width, y);
-            else
+        }
+        return y;
+    };
+    // The square plays two values per sub-block: the four are shaped and
+    // finished together, once, and each register only picks between them.
+    F befores[2] = {V::set1(0.0f), V::set1(0.0f)}, afters[2] = {V::set1(0.0f), V::set1(0.0f)};
+    if (squareOnce)
+    {
+        // In lanes 0 to 3, built in registers (a register loaded from
+        // smaller stores just made waits for them).
+        const F from1 = V::indexAbove(0, 0), from2 = V::indexAbove(0, 1), from3 = V::indexAbove(0, 2);
+        const F values =
+            V::select(from3, V::set1(1.0f - beforeValues[1]),
+                      V::select(from2, V::set1(beforeValues[1]),
+                                V::select(from1, V::set1(1.0f - beforeValues[0]), V::set1(beforeValues[0]))));
+        alignas(64) float shaped[width];
+        V::storeu(shaped, shapeAndFinish(values, V::select(from2, level2, level)));
+        for (int sub = 0; sub < 2; ++sub)
+        {
+            befores[sub] = V::set1(shaped[2 * sub]);
+            afters[sub] = V::set1(shaped[2 * sub + 1]);
+        }
+    }
+    // One register: at the edge (the last whole group or the samples after
+    // it, a last register the output ends in) with the checks that needs.
+    const auto one = [&](int v, auto edge)
+    {
+        constexpr bool atEdge = decltype(edge)::value;
+        const bool second = v * width >= split;
+        F y;
+        if constexpr (W == SlotPass::fromRow)
+            y = shapeAndFinish(V::loadu(row + v * width), second ? level2 : level);
+        else
+        {
+            // The square knows its turns: it needs its phases only when
+            // they are kept.
+            F ph = V::set1(0.0f);
+            if (!squareOnce || phases != nullptr)
             {
-                alignas(32) float rest[width];
-                V::storeu(rest, y);
-                std::copy(rest, rest + (n - v * width), out + v * width);
+                const F st = second ? steps2 : steps;
+                ph = atEdge ? V::phases(*c, lane, firstGroup, v, wholeGroups, st, offset)
+                            : V::wholePhases(*c, lane, firstGroup, v, st, offset);
+                if (phases != nullptr)
+                    V::storeu(phases + v * width, ph);
             }
+            if (squareOnce)
+            {
+                const int sub = second ? 1 : 0;
+                y = V::select(V::indexAbove(v * width, turns[sub] - 1), afters[sub], befores[sub]);
+            }
+            else
+                y = shapeAndFinish(waveOf<V, W>(ph, readers), second ? level2 : level);
+        }
+        if (!Finish || !atEdge || v < wholeVectors)
+            V::storeu(out + v * width, y);
+        else
+        {
+            alignas(32) float rest[width];
+            V::storeu(rest, y);
+            std::copy(rest, rest + (n - v * width), out + v * width);
         }
     };
     // The registers whose samples all lie in whole groups and whole output.

@@ -186,7 +186,9 @@ forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const L
     s.fixed.kph = knobValue(s.knobs[phaseKnob]);
     s.fixed.kos = knobValue(s.knobs[offsetKnob]);
     s.fixed.ksm = knobValue(s.knobs[smoothingKnob]);
-    s.fixed.klv = knobValue(s.knobs[levelKnob]);
+    // A level reading a slot is read where it is applied, in slot order.
+    if (!s.knobs[levelKnob].readsSlots)
+        s.fixed.klv = knobValue(s.knobs[levelKnob]);
     auto& phasor = e.phasor;
     phasor.setSyncedState(s.synced ? 1.0f : 0.0f);
     // The same tempo gives the same samples per beat.
@@ -431,8 +433,7 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
 
 void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) noexcept
 {
-    simd::SlideLanes lanes;
-    std::array<int, simd::maxLanes> slotOf{};
+    auto& lanes = slideLanes;
     int count = 0;
     int n = 0;
     for (int j = from; j < to; ++j)
@@ -455,23 +456,16 @@ void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) n
         lanes.rise[(size_t) count] = slide.getRiseCoefficient();
         lanes.fall[(size_t) count] = slide.getFallCoefficient();
         lanes.rows[(size_t) count] = valueRows[j];
-        slotOf[(size_t) count] = j;
+        slideSlots[(size_t) count] = j;
         n = plan.n;
         ++count;
     }
     if (count == 0)
         return;
-    for (int l = count; l < simd::maxLanes; ++l)
-    {
-        lanes.state[(size_t) l] = 0.0f;
-        lanes.rise[(size_t) l] = lanes.rise[0];
-        lanes.fall[(size_t) l] = lanes.fall[0];
-        lanes.rows[(size_t) l] = spareRow;
-    }
     simd::runSlides(lanes, count, n);
     for (int l = 0; l < count; ++l)
     {
-        auto& slide = engines[(size_t) slotOf[(size_t) l]]->slide;
+        auto& slide = engines[(size_t) slideSlots[(size_t) l]]->slide;
         slide.setState(lanes.state[(size_t) l], 0);
         slide.flushNearZero();
     }
@@ -846,9 +840,10 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
             const int from = sub == 0 ? 0 : secondStart;
             const int count = (sub == 0 ? secondStart : n) - from;
             if (!rowFilled[(size_t) sub][(size_t) j])
-                std::fill(to + from, to + from + count,
-                          by != 1.0f ? heldValues[(size_t) sub][(size_t) j] * by
-                                     : heldValues[(size_t) sub][(size_t) j]);
+                juce::FloatVectorOperations::fill(to + from,
+                                                  by != 1.0f ? heldValues[(size_t) sub][(size_t) j] * by
+                                                             : heldValues[(size_t) sub][(size_t) j],
+                                                  count);
             else if (by != 1.0f)
                 juce::FloatVectorOperations::multiply(to + from, row + from, by, count);
             else if (to != row)

@@ -198,6 +198,9 @@ private:
     float bpm = 120.0f;
     double ppq = 0.0;
     zu::lfo::simd::PhaseChains chains;
+    // The slides run side by side, and the slot of each lane.
+    zu::lfo::simd::SlideLanes slideLanes;
+    std::array<int, zu::lfo::simd::maxLanes> slideSlots{};
     alignas(16) float phaseRow[zu::lfo::simd::rowLength]{};
     alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
     alignas(16) float spareRow[zu::lfo::simd::rowLength]{};

@@ -159,8 +159,7 @@ public:
         if (numSamples <= 0)
             return T(0);
         const T inc = freq * invSampleRate;
-        for (int k = 0; k < lanes; ++k)
-            incLanes[(size_t) k] = inc * static_cast<T>(k + 1);
+        setIncrementLanes(inc);
         return inc;
     }
     bool isOneShot() const noexcept { return oneShot; }
@@ -194,8 +193,7 @@ private:
         if (n <= 0 || block.getNumChannels() == 0)
             return 0;
         inc = freq * invSampleRate;
-        for (int k = 0; k < lanes; ++k)
-            incLanes[(size_t) k] = inc * static_cast<T>(k + 1);
+        setIncrementLanes(inc);
         return n;
     }
 
@@ -285,6 +283,16 @@ private:
 
     static T truncated(T x) noexcept { return static_cast<T>(static_cast<std::int64_t>(x)); }
     static T fracPositive(T x) noexcept { return x - truncated(x); }
+
+    // inc * 1 .. inc * lanes: for floats one vector multiply, the same products.
+    void setIncrementLanes(T inc) noexcept
+    {
+        if constexpr (std::is_same_v<T, float>)
+            _mm_storeu_ps(incLanes.data(), _mm_mul_ps(_mm_set1_ps(inc), _mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f)));
+        else
+            for (int k = 0; k < lanes; ++k)
+                incLanes[(size_t) k] = inc * static_cast<T>(k + 1);
+    }
 
     bool synced = false;
     bool initialized = false;
