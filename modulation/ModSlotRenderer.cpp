@@ -326,11 +326,12 @@ void ModSlotRenderer::runChains(int from, int to, Engines& engines) noexcept
         plan.lane = count;
         addChainLane(engines[(size_t) j]->phasor, count++, n);
     }
-    runChainLanes(count, n, 0, from, to, engines);
+    runChainLanes(count, n, 0);
 }
 
 float ModSlotRenderer::addChainLane(ZuSsePhasor<float>& phasor, int lane, int n) noexcept
 {
+    lanePhasors[(size_t) lane] = &phasor;
     const float inc = phasor.beginExternalCall(n);
     chains.inc[(size_t) lane] = inc;
     chains.base[(size_t) lane] = phasor.getCurPhasePos();
@@ -338,7 +339,7 @@ float ModSlotRenderer::addChainLane(ZuSsePhasor<float>& phasor, int lane, int n)
     return inc;
 }
 
-void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup, int from, int to, Engines& engines) noexcept
+void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup) noexcept
 {
     if (count == 0)
         return;
@@ -349,9 +350,8 @@ void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup, int from, 
         chains.offset[(size_t) l] = 0.0f;
     }
     simd::runPhaseChains(chains, count, n, firstGroup);
-    for (int j = from; j < to; ++j)
-        if (plans[(size_t) j].n > 0)
-            engines[(size_t) j]->phasor.setPos(chains.base[(size_t) plans[(size_t) j].lane]);
+    for (int l = 0; l < count; ++l)
+        lanePhasors[(size_t) l]->setPos(chains.base[(size_t) l]);
 }
 
 forcedinline void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
@@ -583,21 +583,61 @@ void ModSlotRenderer::rereadSlotKnobs(Engines& engines, int channels) noexcept
     }
 }
 
+forcedinline bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
+{
+    const auto& s = settings[(size_t) j];
+    if (s.mode == LfoSahEngine2::lfoMode)
+    {
+        wave = s.waveform;
+        return true;
+    }
+    if (s.mode != LfoSahEngine2::probabilityMode)
+        return false;
+    // Without a draw in either sub-block the probability mode plays one waveform.
+    if (!rowFilled[0][(size_t) j] && !(secondStart < plans[(size_t) j].n && rowFilled[1][(size_t) j]))
+    {
+        wave = played[0][(size_t) j];
+        return true;
+    }
+    renderPlayedRows(j);
+    return false;
+}
+
 void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int channels, LfoData::SnapData& snap,
                                     Engines& engines) noexcept
 {
     // A level reading a slot reads it as the sub-block found it: before the
     // block in the first sub-block when the read position lies in the second.
     secondStart = juce::jmin(n, firstStretch ? firstSubBlockLength : subBlockLength);
-    for (int c = 0; c < channels; ++c)
-        plans[(size_t) c].n = 0;
 
-    beginWholeSubBlock(engines, channels, 0, secondStart, firstStretch);
-    decideWholeSubBlock(engines, channels, snap, 0, secondStart);
-    if (secondStart < n)
+    // Slots that do not run have no samples in this block's plans.
+    int count = 0;
+    for (int j = 0; j < channels; ++j)
     {
-        beginWholeSubBlock(engines, channels, secondStart, n - secondStart, false);
-        decideWholeSubBlock(engines, channels, snap, secondStart, n - secondStart);
+        if (settings[(size_t) j].runs)
+            beginWholeSlot(*engines[(size_t) j], j, 0, secondStart, firstStretch, count++);
+        else
+            plans[(size_t) j].n = 0;
+    }
+    runChainLanes(count, secondStart, 0);
+    // A slot's decisions in a sub-block need only its own phases: each slot
+    // decides the first and begins the second in turn.
+    const bool second = secondStart < n;
+    count = 0;
+    for (int j = 0; j < channels; ++j)
+        if (settings[(size_t) j].runs)
+        {
+            auto& e = *engines[(size_t) j];
+            decideWholeSlot(e, j, snap[(size_t) j], 0, secondStart);
+            if (second)
+                beginWholeSlot(e, j, secondStart, n - secondStart, false, count++);
+        }
+    if (second)
+    {
+        runChainLanes(count, n - secondStart, secondStart / simd::lanes);
+        for (int j = 0; j < channels; ++j)
+            if (settings[(size_t) j].runs)
+                decideWholeSlot(*engines[(size_t) j], j, snap[(size_t) j], secondStart, n - secondStart);
     }
 
     // The LFO and probability slots that slide: shaped rows over the whole
@@ -641,108 +681,93 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
     }
 }
 
-void ModSlotRenderer::beginWholeSubBlock(Engines& engines, int channels, int offset, int length, bool first) noexcept
+forcedinline void ModSlotRenderer::beginWholeSlot(LfoSahEngine2& e, int j, int offset, int length, bool first,
+                                                  int lane) noexcept
 {
-    int count = 0;
-    for (int j = 0; j < channels; ++j)
+    const auto& s = settings[(size_t) j];
+    e.drawHoldoff = juce::jmax(e.drawHoldoff - length, 0);
+    e.subBlockEnd = (first ? 0 : e.subBlockEnd) + length;
+    if (first)
     {
-        const auto& s = settings[(size_t) j];
-        if (!s.runs)
-            continue;
-        auto& e = *engines[(size_t) j];
-        e.drawHoldoff = juce::jmax(e.drawHoldoff - length, 0);
-        e.subBlockEnd = (first ? 0 : e.subBlockEnd) + length;
-        if (first)
-        {
-            // A rate reading the slot itself or a higher one reads what the
-            // block found, in either sub-block.
-            if (s.knobs[rateKnob].readsSlots)
-                e.phasor.setFrequency(rateOf(e, j));
-            if (s.mode == LfoSahEngine2::lfoMode && e.resyncEachBlock && ppq >= 0.0)
-                e.syncToHost((float) ppq, s.synced, false);
-        }
-        auto& plan = plans[(size_t) j];
-        plan.knobs = s.fixed;
-        plan.slides = s.fixed.ksm > 0.0f;
-        plan.n = length;
-        plan.lane = count;
-        e.phasor.setPhaseOffset(s.fixed.kph);
-        increments[offset == 0 ? 0 : 1][(size_t) j] = addChainLane(e.phasor, count++, length);
+        // A rate reading the slot itself or a higher one reads what the
+        // block found, in either sub-block.
+        if (s.knobs[rateKnob].readsSlots)
+            e.phasor.setFrequency(rateOf(e, j));
+        if (s.mode == LfoSahEngine2::lfoMode && e.resyncEachBlock && ppq >= 0.0)
+            e.syncToHost((float) ppq, s.synced, false);
     }
-    // Slots that do not run have no samples in this block's plans.
-    runChainLanes(count, length, offset / simd::lanes, 0, channels, engines);
+    auto& plan = plans[(size_t) j];
+    plan.knobs = s.fixed;
+    plan.slides = s.fixed.ksm > 0.0f;
+    plan.n = length;
+    plan.lane = lane;
+    e.phasor.setPhaseOffset(s.fixed.kph);
+    increments[offset == 0 ? 0 : 1][(size_t) j] = addChainLane(e.phasor, lane, length);
 }
 
-void ModSlotRenderer::decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset,
-                                          int length) noexcept
+forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec, int offset,
+                                                   int length) noexcept
 {
-    for (int j = 0; j < channels; ++j)
+    const auto& s = settings[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    float* row = valueRows[j] + offset;
+    const int sub = offset == 0 ? 0 : 1;
+    rowFilled[(size_t) sub][(size_t) j] = false;
+    if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
-        const auto& s = settings[(size_t) j];
-        if (!s.runs)
-            continue;
-        auto& e = *engines[(size_t) j];
-        auto& rec = snap[(size_t) j];
-        const auto& plan = plans[(size_t) j];
-        float* row = valueRows[j] + offset;
-        const int sub = offset == 0 ? 0 : 1;
-        rowFilled[(size_t) sub][(size_t) j] = false;
-        if (s.mode == LfoSahEngine2::sampleHoldMode)
+        // The level and the slide follow in finishWhole; the display's
+        // random value is taken now, in the order the draws take theirs.
+        // A held value with no draw is one number for the sub-block.
+        const float ph = e.phasor.getCurPhasePos();
+        if (!(ph < e.lastSahPhase && e.drawHoldoff <= 0) && rec.bsahm == 0)
         {
-            // The level and the slide follow in finishWhole; the display's
-            // random value is taken now, in the order the draws take theirs.
-            // A held value with no draw is one number for the sub-block.
-            const float ph = e.phasor.getCurPhasePos();
-            if (!(ph < e.lastSahPhase && e.drawHoldoff <= 0) && rec.bsahm == 0)
-            {
-                if (e.phasor.getPhaseOffset() > 0.0f)
-                    e.phasor.setPhaseOffset(0.0f);
-                e.lastSahPhase = ph;
-                heldValues[(size_t) sub][(size_t) j] = s.bipolar ? e.sahValue + -0.5f : e.sahValue;
-            }
-            else
-            {
-                Knobs unscaled = plan.knobs;
-                unscaled.klv = 1.0f;
-                e.sampleHoldValues(row, rec, unscaled, length);
-                rowFilled[(size_t) sub][(size_t) j] = true;
-            }
-            heldJitter[(size_t) j] = e.random.nextFloat();
-            continue;
+            if (e.phasor.getPhaseOffset() > 0.0f)
+                e.phasor.setPhaseOffset(0.0f);
+            e.lastSahPhase = ph;
+            heldValues[(size_t) sub][(size_t) j] = s.bipolar ? e.sahValue + -0.5f : e.sahValue;
         }
-        // The LFO mode's waveforms are rendered when the block is finished.
-        if (s.mode == LfoSahEngine2::lfoMode)
-            continue;
-
-        // The probability mode draws at most once per sub-block, when its
-        // phase wrapped: only then is the sub-block rendered now.
-        played[(size_t) sub][(size_t) j] = e.probWave;
-        const float last = lastPhase(plan.lane, offset / simd::lanes, length);
-        if (!(last < e.lastProbPhase && e.drawHoldoff <= 0))
+        else
         {
-            e.lastProbPhase = last;
-            rec.dispWaveIndex = e.probWave;
-            continue;
+            Knobs unscaled = plan.knobs;
+            unscaled.klv = 1.0f;
+            e.sampleHoldValues(row, rec, unscaled, length);
+            rowFilled[(size_t) sub][(size_t) j] = true;
         }
-        rowFilled[(size_t) sub][(size_t) j] = true;
-        simd::SlotPass pass;
-        setPhases(pass, plan.lane);
-        pass.firstGroup = offset / simd::lanes;
-        pass.squareOnce = true;
-        pass.out = row;
-        pass.n = length;
-        pass.wave = e.probWave;
-        pass.phases = phaseRow;
-        simd::renderSlot(pass);
-        e.drawProbabilityWave(phaseRow, row, rec, length,
-                              [this](int next, float inc, float phaseOffset, float* tail, int count)
-                              {
-                                  for (int i = 0; i < count; ++i)
-                                      spareRow[i] = frac((float) i * inc + phaseOffset);
-                                  simd::renderWaveform(next, spareRow, spareRow, count);
-                                  std::copy(spareRow, spareRow + count, tail);
-                              });
+        heldJitter[(size_t) j] = e.random.nextFloat();
+        return;
     }
+    // The LFO mode's waveforms are rendered when the block is finished.
+    if (s.mode == LfoSahEngine2::lfoMode)
+        return;
+
+    // The probability mode draws at most once per sub-block, when its
+    // phase wrapped: only then is the sub-block rendered now.
+    played[(size_t) sub][(size_t) j] = e.probWave;
+    const float last = lastPhase(plan.lane, offset / simd::lanes, length);
+    if (!(last < e.lastProbPhase && e.drawHoldoff <= 0))
+    {
+        e.lastProbPhase = last;
+        rec.dispWaveIndex = e.probWave;
+        return;
+    }
+    rowFilled[(size_t) sub][(size_t) j] = true;
+    simd::SlotPass pass;
+    setPhases(pass, plan.lane);
+    pass.firstGroup = offset / simd::lanes;
+    pass.squareOnce = true;
+    pass.out = row;
+    pass.n = length;
+    pass.wave = e.probWave;
+    pass.phases = phaseRow;
+    simd::renderSlot(pass);
+    e.drawProbabilityWave(phaseRow, row, rec, length,
+                          [this](int next, float inc, float phaseOffset, float* tail, int count)
+                          {
+                              for (int i = 0; i < count; ++i)
+                                  spareRow[i] = frac((float) i * inc + phaseOffset);
+                              simd::renderWaveform(next, spareRow, spareRow, count);
+                              std::copy(spareRow, spareRow + count, tail);
+                          });
 }
 
 forcedinline float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept
@@ -759,26 +784,11 @@ forcedinline float ModSlotRenderer::lastPhase(int lane, int firstGroup, int leng
     return ph - (float) (int) ph;
 }
 
-bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
+void ModSlotRenderer::renderPlayedRows(int j) noexcept
 {
-    const auto& s = settings[(size_t) j];
-    const int n = plans[(size_t) j].n;
-    if (s.mode == LfoSahEngine2::lfoMode)
-    {
-        wave = s.waveform;
-        return true;
-    }
-    if (s.mode != LfoSahEngine2::probabilityMode)
-        return false;
-    // Without a draw in either sub-block the probability mode plays one waveform.
-    const bool twoSubBlocks = secondStart < n;
-    if (!rowFilled[0][(size_t) j] && !(twoSubBlocks && rowFilled[1][(size_t) j]))
-    {
-        wave = played[0][(size_t) j];
-        return true;
-    }
     // The sub-blocks not rendered yet, each with its own increment.
-    for (int sub = 0; sub < (twoSubBlocks ? 2 : 1); ++sub)
+    const int n = plans[(size_t) j].n;
+    for (int sub = 0; sub < (secondStart < n ? 2 : 1); ++sub)
     {
         if (rowFilled[(size_t) sub][(size_t) j])
             continue;
@@ -797,7 +807,6 @@ bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
         simd::renderSlot(pass);
         rowFilled[(size_t) sub][(size_t) j] = true;
     }
-    return false;
 }
 
 forcedinline void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) const noexcept
@@ -839,15 +848,22 @@ void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData&
         {
             const int from = sub == 0 ? 0 : secondStart;
             const int count = (sub == 0 ? secondStart : n) - from;
+            // Short runs: plain loops the compiler vectorises, without the
+            // set-up of a library call.
+            float* const dest = to + from;
+            const float* const src = row + from;
             if (!rowFilled[(size_t) sub][(size_t) j])
-                juce::FloatVectorOperations::fill(to + from,
-                                                  by != 1.0f ? heldValues[(size_t) sub][(size_t) j] * by
-                                                             : heldValues[(size_t) sub][(size_t) j],
-                                                  count);
+            {
+                const float held = heldValues[(size_t) sub][(size_t) j];
+                const float value = by != 1.0f ? held * by : held;
+                for (int i = 0; i < count; ++i)
+                    dest[i] = value;
+            }
             else if (by != 1.0f)
-                juce::FloatVectorOperations::multiply(to + from, row + from, by, count);
+                for (int i = 0; i < count; ++i)
+                    dest[i] = src[i] * by;
             else if (to != row)
-                std::copy(row + from, row + from + count, to + from);
+                std::copy(src, src + count, dest);
         };
         float* const target = plan.slides ? row : out;
         scaled(target, 0, levelBefore);

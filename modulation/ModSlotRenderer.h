@@ -147,8 +147,10 @@ private:
     // After the first stretch every slot has played past the read position:
     // the knobs reading slots read their finished outputs from then on.
     void rereadSlotKnobs(Engines& engines, int channels) noexcept;
-    void beginWholeSubBlock(Engines& engines, int channels, int offset, int length, bool first) noexcept;
-    void decideWholeSubBlock(Engines& engines, int channels, LfoData::SnapData& snap, int offset, int length) noexcept;
+    // Slot j's sub-block of length samples from offset: its phase chain's
+    // lane, then what it decides from its phases (draws, held values).
+    void beginWholeSlot(LfoSahEngine2& engine, int j, int offset, int length, bool first, int lane) noexcept;
+    void decideWholeSlot(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec, int offset, int length) noexcept;
     // The waveform pass over the stretch of slot j (phases from the chains).
     void setWholePhases(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The phase (with the offset) of the last sample of the sub-block of
@@ -157,6 +159,8 @@ private:
     // Whether slot j's values are one waveform over the stretch (which); if
     // not, its row holds them once every sub-block has been rendered.
     bool playsWholeWave(int j, int& wave) noexcept;
+    // The probability mode's sub-blocks of slot j not rendered yet.
+    void renderPlayedRows(int j) noexcept;
     void finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     float modulationBefore(const KnobSpec& knob) const noexcept;
     template <typename T>
@@ -174,9 +178,8 @@ private:
     // samples (its glide stepped); returns the increment.
     float addChainLane(ZuSsePhasor<float>& phasor, int lane, int n) noexcept;
     // Runs lanes 0..count - 1 over n samples from group firstGroup, then
-    // sets the phasors of the slots from..to - 1 that have samples in this
-    // sub-block to where their chains ended.
-    void runChainLanes(int count, int n, int firstGroup, int from, int to, Engines& engines) noexcept;
+    // sets each lane's phasor to where its chain ended.
+    void runChainLanes(int count, int n, int firstGroup) noexcept;
     void renderBeforeSlide(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec) noexcept;
     // The slides of slots from..to - 1 in the sample-and-hold mode (held) or
     // in the others.
@@ -198,6 +201,8 @@ private:
     float bpm = 120.0f;
     double ppq = 0.0;
     zu::lfo::simd::PhaseChains chains;
+    // The phasor of each lane of the chains.
+    std::array<ZuSsePhasor<float>*, zu::lfo::simd::maxLanes> lanePhasors{};
     // The slides run side by side, and the slot of each lane.
     zu::lfo::simd::SlideLanes slideLanes;
     std::array<int, zu::lfo::simd::maxLanes> slideSlots{};
