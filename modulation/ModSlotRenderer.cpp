@@ -431,7 +431,7 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     }
 }
 
-void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) noexcept
+forcedinline void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) noexcept
 {
     auto& lanes = slideLanes;
     int count = 0;
@@ -601,6 +601,97 @@ forcedinline bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
     }
     renderPlayedRows(j);
     return false;
+}
+
+forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
+{
+    auto& e = *engines[(size_t) j];
+    const auto& s = settings[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    const int n = plan.n;
+    const bool twoSubBlocks = secondStart < n;
+
+    // The level of the sub-block holding the read position reads the lower
+    // slots' outputs now; a first sub-block before it read the block's start.
+    const auto& knob = s.knobs[levelKnob];
+    const float level = knob.readsSlots ? knobValue(knob) : s.fixed.klv;
+    const float levelBefore = knob.readsSlots && twoSubBlocks && firstStretch
+                                  ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
+                                  : level;
+
+    if (s.mode == LfoSahEngine2::sampleHoldMode)
+    {
+        // Each sub-block's values times its level, then the slide; the held
+        // values need no clipping.
+        float* row = valueRows[j];
+        const auto scaled = [&](float* to, int sub, float by)
+        {
+            const int from = sub == 0 ? 0 : secondStart;
+            const int count = (sub == 0 ? secondStart : n) - from;
+            // Short runs: plain loops the compiler vectorises, without the
+            // set-up of a library call.
+            float* const dest = to + from;
+            const float* const src = row + from;
+            if (!rowFilled[(size_t) sub][(size_t) j])
+            {
+                const float held = heldValues[(size_t) sub][(size_t) j];
+                const float value = by != 1.0f ? held * by : held;
+                for (int i = 0; i < count; ++i)
+                    dest[i] = value;
+            }
+            else if (by != 1.0f)
+                for (int i = 0; i < count; ++i)
+                    dest[i] = src[i] * by;
+            else if (to != row)
+                std::copy(src, src + count, dest);
+        };
+        float* const target = plan.slides ? row : out;
+        scaled(target, 0, levelBefore);
+        if (twoSubBlocks)
+            scaled(target, 1, level);
+        if (plan.slides)
+        {
+            runSlides(j, j + 1, engines, true);
+            std::copy(row, row + n, out);
+        }
+        else
+        {
+            // Slewing starts from 0 when smoothing is turned on again.
+            e.slide.setState(0.0f, 0);
+            e.slide.setState(0.0f, 1);
+        }
+        rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
+        rec.dispValue = e.phasor.getCurPhasePos();
+        return;
+    }
+
+    simd::SlotPass pass;
+    pass.n = n;
+    pass.out = out;
+    pass.finish = true;
+    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
+    pass.wave = simd::SlotPass::fromRow;
+    pass.row = valueRows[j];
+    int wave = 0;
+    if (!plan.slides)
+    {
+        setShaping(pass, j);
+        if (playsWholeWave(j, wave))
+        {
+            setWholePhases(pass, j);
+            pass.wave = wave;
+        }
+    }
+    pass.level = levelBefore;
+    pass.level2 = level;
+    if (s.bipolar)
+    {
+        pass.bias = 0.5f;
+        pass.low = -0.5f;
+        pass.high = 0.5f;
+    }
+    simd::renderSlot(pass);
+    rec.dispValue = out[twoSubBlocks ? secondStart : 0] + (s.bipolar ? 0.5f : 0.0f);
 }
 
 void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int channels, LfoData::SnapData& snap,
@@ -821,95 +912,4 @@ forcedinline void ModSlotRenderer::setWholePhases(simd::SlotPass& pass, int j) c
     pass.split = secondStart < plans[(size_t) j].n ? secondStart : simd::maxBlockSamples;
     // The square turns at most once in each sub-block.
     pass.squareOnce = true;
-}
-
-void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
-{
-    auto& e = *engines[(size_t) j];
-    const auto& s = settings[(size_t) j];
-    const auto& plan = plans[(size_t) j];
-    const int n = plan.n;
-    const bool twoSubBlocks = secondStart < n;
-
-    // The level of the sub-block holding the read position reads the lower
-    // slots' outputs now; a first sub-block before it read the block's start.
-    const auto& knob = s.knobs[levelKnob];
-    const float level = knob.readsSlots ? knobValue(knob) : s.fixed.klv;
-    const float levelBefore = knob.readsSlots && twoSubBlocks && firstStretch
-                                  ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
-                                  : level;
-
-    if (s.mode == LfoSahEngine2::sampleHoldMode)
-    {
-        // Each sub-block's values times its level, then the slide; the held
-        // values need no clipping.
-        float* row = valueRows[j];
-        const auto scaled = [&](float* to, int sub, float by)
-        {
-            const int from = sub == 0 ? 0 : secondStart;
-            const int count = (sub == 0 ? secondStart : n) - from;
-            // Short runs: plain loops the compiler vectorises, without the
-            // set-up of a library call.
-            float* const dest = to + from;
-            const float* const src = row + from;
-            if (!rowFilled[(size_t) sub][(size_t) j])
-            {
-                const float held = heldValues[(size_t) sub][(size_t) j];
-                const float value = by != 1.0f ? held * by : held;
-                for (int i = 0; i < count; ++i)
-                    dest[i] = value;
-            }
-            else if (by != 1.0f)
-                for (int i = 0; i < count; ++i)
-                    dest[i] = src[i] * by;
-            else if (to != row)
-                std::copy(src, src + count, dest);
-        };
-        float* const target = plan.slides ? row : out;
-        scaled(target, 0, levelBefore);
-        if (twoSubBlocks)
-            scaled(target, 1, level);
-        if (plan.slides)
-        {
-            runSlides(j, j + 1, engines, true);
-            std::copy(row, row + n, out);
-        }
-        else
-        {
-            // Slewing starts from 0 when smoothing is turned on again.
-            e.slide.setState(0.0f, 0);
-            e.slide.setState(0.0f, 1);
-        }
-        rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
-        rec.dispValue = e.phasor.getCurPhasePos();
-        return;
-    }
-
-    simd::SlotPass pass;
-    pass.n = n;
-    pass.out = out;
-    pass.finish = true;
-    pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
-    pass.wave = simd::SlotPass::fromRow;
-    pass.row = valueRows[j];
-    int wave = 0;
-    if (!plan.slides)
-    {
-        setShaping(pass, j);
-        if (playsWholeWave(j, wave))
-        {
-            setWholePhases(pass, j);
-            pass.wave = wave;
-        }
-    }
-    pass.level = levelBefore;
-    pass.level2 = level;
-    if (s.bipolar)
-    {
-        pass.bias = 0.5f;
-        pass.low = -0.5f;
-        pass.high = 0.5f;
-    }
-    simd::renderSlot(pass);
-    rec.dispValue = out[twoSubBlocks ? secondStart : 0] + (s.bipolar ? 0.5f : 0.0f);
 }
