@@ -252,24 +252,29 @@ void renderSlot(const SlotPass& pass) noexcept
         renderSlotWith<Wide>(pass);
 }
 
-// Each 128-bit half of a register is one group of four samples and gets the
-// operations the 128-bit scan gives it (the shifts stay within the halves);
-// then the two groups take the last output in turn.
-void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
+namespace
+{
+// The lanes first..first + Count - 1 (Count fixed: their weights and
+// outputs stay in registers). Each 128-bit half of a register is one group of
+// four samples and gets the operations the 128-bit scan gives it (the shifts
+// stay within the halves); then the two groups take the last output in turn.
+template <int Count> void scanLanes(SlideLanes& s, int first, int n) noexcept
 {
     struct Weights
     {
         __m256 c, a1, a2;
         __m128 a4, powers;
     };
-    Weights w[maxLanes];
-    __m128 y[maxLanes];
-    for (int l = 0; l < lanesUsed; ++l)
+    Weights w[Count];
+    __m128 y[Count];
+    float* rows[Count];
+    for (int l = 0; l < Count; ++l)
     {
-        const auto k = slideWeightsOf(s.rise[(size_t) l]);
+        const auto k = slideWeightsOf(s.rise[(size_t) (first + l)]);
         w[l] = {_mm256_set1_ps(k.c), _mm256_set1_ps(k.a), _mm256_set1_ps(k.a2), _mm_set1_ps(k.a4),
                 _mm_loadu_ps(k.powers)};
-        y[l] = _mm_set1_ps(s.state[(size_t) l]);
+        y[l] = _mm_set1_ps(s.state[(size_t) (first + l)]);
+        rows[l] = s.rows[(size_t) (first + l)];
     }
     const auto prefix = [](__m256 x, const Weights& weights)
     {
@@ -287,9 +292,9 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
     };
     int g = 0;
     for (; g + 2 * lanes <= n; g += 2 * lanes)
-        for (int l = 0; l < lanesUsed; ++l)
+        for (int l = 0; l < Count; ++l)
         {
-            float* row = s.rows[(size_t) l] + g;
+            float* row = rows[l] + g;
             const __m256 t = prefix(_mm256_loadu_ps(row), w[l]);
             const __m128 low = finish(_mm256_castps256_ps128(t), w[l], y[l]);
             const __m128 high = finish(_mm256_extractf128_ps(t, 1), w[l], y[l]);
@@ -297,14 +302,26 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
         }
     // The last groups of four (the rows are padded to whole groups).
     for (; g < n; g += lanes)
-        for (int l = 0; l < lanesUsed; ++l)
+        for (int l = 0; l < Count; ++l)
         {
-            float* row = s.rows[(size_t) l] + g;
+            float* row = rows[l] + g;
             const __m256 t = prefix(_mm256_zextps128_ps256(_mm_load_ps(row)), w[l]);
             _mm_store_ps(row, finish(_mm256_castps256_ps128(t), w[l], y[l]));
         }
-    for (int l = 0; l < lanesUsed; ++l)
-        s.state[(size_t) l] = s.rows[(size_t) l][n - 1];
+    for (int l = 0; l < Count; ++l)
+        s.state[(size_t) (first + l)] = rows[l][n - 1];
+}
+} // namespace
+
+// Two lanes at a time side by side (their chains overlap), a last one alone:
+// each lane gets the same operations either way.
+void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
+{
+    int l = 0;
+    for (; l + 2 <= lanesUsed; l += 2)
+        scanLanes<2>(s, l, n);
+    if (l < lanesUsed)
+        scanLanes<1>(s, l, n);
 }
 } // namespace wide
 } // namespace zu::lfo::simd
