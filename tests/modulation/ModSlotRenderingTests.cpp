@@ -414,6 +414,50 @@ TEST(ModSlotKernels, WideAndNarrowSlidesGiveTheSameValues)
         }
 }
 
+// Different rise and fall times take the sample-by-sample form. Only the lanes
+// asked for are read and written: the rows of the others stay as they were.
+TEST(ModSlotKernels, SlidesWithTwoTimesFollowEachSampleAndOnlyTheLanesUsed)
+{
+    using namespace zu::lfo::simd;
+    for (const int n : {1, 5, 32, 64})
+        for (const int used : {1, 3, 4, 6, 8})
+        {
+            alignas(16) float rows[maxLanes][rowLength]{};
+            SlideLanes slides;
+            std::vector<std::vector<float>> expected((size_t) used);
+            for (int l = 0; l < maxLanes; ++l)
+            {
+                for (int i = 0; i < rowLength; ++i)
+                    rows[l][i] = l < used ? std::sin(0.29f * (float) (i + 7 * l)) : 99.0f;
+                slides.state[(size_t) l] = l < used ? 0.1f * (float) l : 55.0f;
+                slides.rise[(size_t) l] = l < used ? 0.02f + 0.01f * (float) l : 7.0f;
+                slides.fall[(size_t) l] = l < used ? 0.005f : 7.0f;
+                slides.rows[(size_t) l] = rows[l];
+                if (l >= used)
+                    continue;
+                float y = slides.state[(size_t) l];
+                for (int i = 0; i < n; ++i)
+                {
+                    const float x = rows[l][i];
+                    y = y + (x - y) * (x > y ? slides.rise[(size_t) l] : slides.fall[(size_t) l]);
+                    expected[(size_t) l].push_back(y);
+                }
+            }
+            runSlides(slides, used, n);
+            for (int l = 0; l < maxLanes; ++l)
+                for (int i = 0; i < n; ++i)
+                {
+                    if (l < used)
+                        ASSERT_EQ(rows[l][i], expected[(size_t) l][(size_t) i])
+                            << "n " << n << ", lanes " << used << ", lane " << l << ", sample " << i;
+                    else
+                        ASSERT_EQ(rows[l][i], 99.0f) << "lane " << l << " not asked for was written";
+                }
+            for (int l = 0; l < used; ++l)
+                ASSERT_EQ(slides.state[(size_t) l], expected[(size_t) l].back());
+        }
+}
+
 TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
 {
     using namespace zu::lfo::simd;
