@@ -431,9 +431,44 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     }
 }
 
+forcedinline void ModSlotRenderer::addSlideLane(LfoSahEngine2& e, int j, int& count) noexcept
+{
+    const auto& plan = plans[(size_t) j];
+    auto& slide = e.slide;
+    if (!plan.slides)
+    {
+        // Slewing starts from 0 when smoothing is turned on again.
+        slide.setState(0.0f, 0);
+        slide.setState(0.0f, 1);
+        return;
+    }
+    const float seconds = slideSeconds(plan.knobs.ksm);
+    slide.setSlideUp(seconds);
+    slide.setSlideDown(seconds);
+    auto& lanes = slideLanes;
+    lanes.state[(size_t) count] = slide.getState(0);
+    lanes.rise[(size_t) count] = slide.getRiseCoefficient();
+    lanes.fall[(size_t) count] = slide.getFallCoefficient();
+    lanes.rows[(size_t) count] = valueRows[j];
+    slideSlots[(size_t) count] = j;
+    ++count;
+}
+
+forcedinline void ModSlotRenderer::runSlideLanes(Engines& engines, int count, int n) noexcept
+{
+    if (count == 0)
+        return;
+    simd::runSlides(slideLanes, count, n);
+    for (int l = 0; l < count; ++l)
+    {
+        auto& slide = engines[(size_t) slideSlots[(size_t) l]]->slide;
+        slide.setState(slideLanes.state[(size_t) l], 0);
+        slide.flushNearZero();
+    }
+}
+
 forcedinline void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) noexcept
 {
-    auto& lanes = slideLanes;
     int count = 0;
     int n = 0;
     for (int j = from; j < to; ++j)
@@ -441,34 +476,11 @@ forcedinline void ModSlotRenderer::runSlides(int from, int to, Engines& engines,
         const auto& plan = plans[(size_t) j];
         if (plan.n <= 0 || (settings[(size_t) j].mode == LfoSahEngine2::sampleHoldMode) != held)
             continue;
-        auto& slide = engines[(size_t) j]->slide;
-        if (!plan.slides)
-        {
-            // Slewing starts from 0 when smoothing is turned on again.
-            slide.setState(0.0f, 0);
-            slide.setState(0.0f, 1);
-            continue;
-        }
-        const float seconds = slideSeconds(plan.knobs.ksm);
-        slide.setSlideUp(seconds);
-        slide.setSlideDown(seconds);
-        lanes.state[(size_t) count] = slide.getState(0);
-        lanes.rise[(size_t) count] = slide.getRiseCoefficient();
-        lanes.fall[(size_t) count] = slide.getFallCoefficient();
-        lanes.rows[(size_t) count] = valueRows[j];
-        slideSlots[(size_t) count] = j;
-        n = plan.n;
-        ++count;
+        if (plan.slides)
+            n = plan.n;
+        addSlideLane(*engines[(size_t) j], j, count);
     }
-    if (count == 0)
-        return;
-    simd::runSlides(lanes, count, n);
-    for (int l = 0; l < count; ++l)
-    {
-        auto& slide = engines[(size_t) slideSlots[(size_t) l]]->slide;
-        slide.setState(lanes.state[(size_t) l], 0);
-        slide.flushNearZero();
-    }
+    runSlideLanes(engines, count, n);
 }
 
 void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
@@ -724,24 +736,29 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
                 beginWholeSlot(e, j, secondStart, n - secondStart, false, count++);
         }
     if (second)
-    {
         runChainLanes(count, n - secondStart, secondStart / simd::lanes);
-        for (int j = 0; j < channels; ++j)
-            if (settings[(size_t) j].runs)
-                decideWholeSlot(*engines[(size_t) j], j, snap[(size_t) j], secondStart, n - secondStart);
-    }
 
-    // The LFO and probability slots that slide: shaped rows over the whole
-    // block, then the slides side by side (the level comes after them).
+    // Each slot decides its second sub-block; the LFO and probability slots
+    // that slide take shaped rows over the whole block, then the slides run
+    // side by side (the level comes after them).
+    int slides = 0;
     for (int j = 0; j < channels; ++j)
     {
         const auto& s = settings[(size_t) j];
         auto& plan = plans[(size_t) j];
         if (!s.runs)
             continue;
+        auto& e = *engines[(size_t) j];
+        if (second)
+            decideWholeSlot(e, j, snap[(size_t) j], secondStart, n - secondStart);
         plan.n = n;
-        if (s.mode == LfoSahEngine2::sampleHoldMode || !plan.slides)
+        if (s.mode == LfoSahEngine2::sampleHoldMode)
             continue;
+        if (!plan.slides)
+        {
+            addSlideLane(e, j, slides);
+            continue;
+        }
         simd::SlotPass pass;
         setShaping(pass, j);
         int wave = 0;
@@ -758,8 +775,9 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
         pass.out = valueRows[j];
         pass.n = n;
         simd::renderSlot(pass);
+        addSlideLane(e, j, slides);
     }
-    runSlides(0, channels, engines, false);
+    runSlideLanes(engines, slides, n);
 
     // In slot order: a level reads the lower slots' finished outputs.
     for (int j = 0; j < channels; ++j)

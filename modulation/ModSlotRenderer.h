@@ -184,6 +184,10 @@ private:
     // The slides of slots from..to - 1 in the sample-and-hold mode (held) or
     // in the others.
     void runSlides(int from, int to, Engines& engines, bool held) noexcept;
+    // Slot j's slide as the next of count lanes, or its slide's state set to 0
+    // when it does not slide; then the count lanes over n samples.
+    void addSlideLane(LfoSahEngine2& engine, int j, int& count) noexcept;
+    void runSlideLanes(Engines& engines, int count, int n) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The pass reads the phases of lane of the chains (the current sub-block).
