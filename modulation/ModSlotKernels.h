@@ -72,7 +72,7 @@ struct SlotPass
     // Pointers first, then the numbers, then the switches: the smallest
     // structure, which a slot sets up several times a block.
     const PhaseChains* chains = nullptr;
-    // 0..7 (wave); fromRow: the values of row instead.
+    // The values, when wave is fromRow.
     const float* row = nullptr;
     // Also keeps the phases (when not null; aligned, padded).
     float* phases = nullptr;
@@ -90,6 +90,7 @@ struct SlotPass
     int split = maxBlockSamples;
     float inc2 = 0.0f;
     float level2 = 1.0f;
+    // 0..7; fromRow: the values of row instead.
     int wave = 0;
     static constexpr int fromRow = -1;
     float shift = 0.0f; // added unless 0
