@@ -92,7 +92,9 @@ struct Wide
         static constexpr int windowPoints = 8;
 
         // Moves the window to the smallest index; whether it holds them all.
-        [[gnu::noinline]] bool move(I i) noexcept
+        // Built into the pass: a call would take the window's registers
+        // through memory, and the S-curve moves its window about twice a pass.
+        ZU_PASS_INLINE bool move(I i) noexcept
         {
             __m128i m = _mm_min_epi32(_mm256_castsi256_si128(i), _mm256_extracti128_si256(i, 1));
             m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
