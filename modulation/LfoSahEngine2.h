@@ -25,6 +25,7 @@
 #include "zu_dsp.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 class LfoSahEngine2 : public ZuKolt_ModEngineBase
@@ -64,6 +65,13 @@ public:
     // Re-aligns the phase to the host position, free-running slots too.
     void forceToResync(const ModUnitData& rec);
     void syncToHost(float ppq, bool synced, bool freeToo) override;
+    // syncToHost(ppq, synced, false), built into its caller: the fast
+    // renderer resyncs every synced LFO slot each block.
+    void syncSyncedToHost(float ppq, bool synced) noexcept
+    {
+        if (std::isfinite(ppq) && synced && phasor.getSyncedState())
+            phasor.syncToHost(ppq);
+    }
 
     // Knob modulation of the phase, offset, smoothing and level knobs.
     void handleParamMod(const ModBlock& whole, const ModUnitData& rec, float& kph, float& kos, float& ksm, float& klv,

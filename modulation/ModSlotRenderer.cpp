@@ -301,7 +301,7 @@ void ModSlotRenderer::beginSlot(LfoSahEngine2& e, int j, bool first, int length)
     if (s.knobs[rateKnob].readsSlots)
         e.phasor.setFrequency(rateOf(e, j));
     if (s.mode == LfoSahEngine2::lfoMode && first && e.resyncEachBlock && ppq >= 0.0)
-        e.syncToHost((float) ppq, s.synced, false);
+        e.syncSyncedToHost((float) ppq, s.synced);
 
     auto& plan = plans[(size_t) j];
     plan.knobs.kph = knobValue(j, phaseKnob, s.fixed.kph);
@@ -803,7 +803,7 @@ forcedinline void ModSlotRenderer::beginWholeSlot(LfoSahEngine2& e, int j, int o
         if (s.knobs[rateKnob].readsSlots)
             e.phasor.setFrequency(rateOf(e, j));
         if (s.mode == LfoSahEngine2::lfoMode && e.resyncEachBlock && ppq >= 0.0)
-            e.syncToHost((float) ppq, s.synced, false);
+            e.syncSyncedToHost((float) ppq, s.synced);
     }
     auto& plan = plans[(size_t) j];
     plan.knobs = s.fixed;
