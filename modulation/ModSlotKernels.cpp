@@ -88,7 +88,7 @@ struct Narrow
     static F and_(F a, F b) noexcept { return _mm_and_ps(a, b); }
     static F andNot(F mask, F b) noexcept { return _mm_andnot_ps(mask, b); }
     static F or_(F a, F b) noexcept { return _mm_or_ps(a, b); }
-    static F select(F mask, F a, F b) noexcept { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+    static F select(F mask, F a, F b) noexcept { return simd::select(mask, a, b); }
     static I truncate(F x) noexcept { return _mm_cvttps_epi32(x); }
     static F toFloat(I i) noexcept { return _mm_cvtepi32_ps(i); }
     static F loadu(const float* p) noexcept { return _mm_loadu_ps(p); }

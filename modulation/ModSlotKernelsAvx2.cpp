@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A slot's pass (ModSlotPass.h) with 256-bit registers: eight samples, two of
 // the phasor's groups of four, per operation, and sixteen per step in pairs of
-// registers where the pass is whole steps of sixteen around its split. This source alone is built for
-// processors with AVX2; renderSlot calls it only where the processor has it.
-// It includes nothing but ModSlotPass.h and the intrinsics, and exports only
-// wide::renderSlot: an inline function of another header built here could be
+// registers where the pass is whole steps of sixteen around its split; and
+// the slides' scans. This source alone is built for processors with AVX2; the
+// kernels call it only where the processor has it. It includes nothing but
+// ModSlotPass.h and the intrinsics, and exports only the functions of
+// namespace wide: an inline function of another header built here could be
 // the copy the linker keeps for every caller, also on processors without AVX2.
 #include "ModSlotPass.h"
 

@@ -374,6 +374,14 @@ forcedinline void ModSlotRenderer::setPhases(simd::SlotPass& pass, int lane) con
     pass.offset = chains.offset[(size_t) lane];
 }
 
+void ModSlotRenderer::renderDrawnTail(int wave, float inc, float offset, float* tail, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        spareRow[i] = frac((float) i * inc + offset);
+    simd::renderWaveform(wave, spareRow, spareRow, count);
+    std::copy(spareRow, spareRow + count, tail);
+}
+
 void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec) noexcept
 {
     const auto& s = settings[(size_t) j];
@@ -412,13 +420,8 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     pass.phases = phaseRow;
     simd::renderSlot(pass);
     e.drawProbabilityWave(phaseRow, row, rec, plan.n,
-                          [this](int next, float inc, float offset, float* tail, int count)
-                          {
-                              for (int i = 0; i < count; ++i)
-                                  spareRow[i] = frac((float) i * inc + offset);
-                              simd::renderWaveform(next, spareRow, spareRow, count);
-                              std::copy(spareRow, spareRow + count, tail);
-                          });
+                          [this](int next, float inc, float phaseOffset, float* tail, int count)
+                          { renderDrawnTail(next, inc, phaseOffset, tail, count); });
     if (plan.slides)
     {
         simd::SlotPass shaped;
@@ -661,17 +664,9 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
         scaled(target, 0, levelBefore);
         if (twoSubBlocks)
             scaled(target, 1, level);
+        runSlides(j, j + 1, engines, true);
         if (plan.slides)
-        {
-            runSlides(j, j + 1, engines, true);
             std::copy(row, row + n, out);
-        }
-        else
-        {
-            // Slewing starts from 0 when smoothing is turned on again.
-            e.slide.setState(0.0f, 0);
-            e.slide.setState(0.0f, 1);
-        }
         rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
         rec.dispValue = e.phasor.getCurPhasePos();
         return;
@@ -871,12 +866,7 @@ forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoD
     simd::renderSlot(pass);
     e.drawProbabilityWave(phaseRow, row, rec, length,
                           [this](int next, float inc, float phaseOffset, float* tail, int count)
-                          {
-                              for (int i = 0; i < count; ++i)
-                                  spareRow[i] = frac((float) i * inc + phaseOffset);
-                              simd::renderWaveform(next, spareRow, spareRow, count);
-                              std::copy(spareRow, spareRow + count, tail);
-                          });
+                          { renderDrawnTail(next, inc, phaseOffset, tail, count); });
 }
 
 forcedinline float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept

@@ -180,6 +180,9 @@ private:
     // Runs lanes 0..count - 1 over n samples from group firstGroup, then
     // sets each lane's phasor to where its chain ended.
     void runChainLanes(int count, int n, int firstGroup) noexcept;
+    // The new waveform a probability draw plays from its draw on: count
+    // samples of tail, from phase offset stepping by inc.
+    void renderDrawnTail(int wave, float inc, float offset, float* tail, int count) noexcept;
     void renderBeforeSlide(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec) noexcept;
     // The slides of slots from..to - 1 in the sample-and-hold mode (held) or
     // in the others.
