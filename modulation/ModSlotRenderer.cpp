@@ -166,28 +166,36 @@ forcedinline void ModSlotRenderer::parseSettings(int j, const LfoData::ModUnitDa
 }
 
 forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const LfoData::ModUnitData& rec, int channels,
-                                                int blockChannels) noexcept
+                                                int blockChannels, bool sourcesKept) noexcept
 {
     auto& s = settings[(size_t) j];
     // What the record gives is worked out again only when it was written
     // (the count is read before the fields) or the block's channels changed.
     const uint32_t edits = rec.editCount();
     auto& source = sources[(size_t) j];
+    bool kept = sourcesKept && s.kept;
     if (source.record != &rec || source.edits != edits || source.channels != channels ||
         source.blockChannels != blockChannels)
     {
         source = {&rec, edits, channels, blockChannels};
         parseSettings(j, rec, channels, blockChannels);
+        kept = false;
     }
 
     // What reads no slot holds for the whole block: the macros do not move
-    // within it. The rate's synced state and tempo come first, as the slot
-    // sets them before its rate.
-    s.fixed.kph = knobValue(s.knobs[phaseKnob]);
-    s.fixed.kos = knobValue(s.knobs[offsetKnob]);
-    s.fixed.ksm = knobValue(s.knobs[smoothingKnob]);
+    // within it. It is worked out again only when what it reads changed;
+    // a knob reading a slot reads it every block. The rate's synced state
+    // and tempo come first, as the slot sets them before its rate.
+    const auto update = [&](KnobIndex index, float& value)
+    {
+        if (!kept || s.knobs[(size_t) index].readsSlots)
+            value = knobValue(s.knobs[(size_t) index]);
+    };
+    update(phaseKnob, s.fixed.kph);
+    update(offsetKnob, s.fixed.kos);
+    update(smoothingKnob, s.fixed.ksm);
     // A level reading a slot is read where it is applied, in slot order.
-    if (!s.knobs[levelKnob].readsSlots)
+    if (!kept && !s.knobs[levelKnob].readsSlots)
         s.fixed.klv = knobValue(s.knobs[levelKnob]);
     auto& phasor = e.phasor;
     phasor.setSyncedState(s.synced ? 1.0f : 0.0f);
@@ -195,7 +203,42 @@ forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const L
     if (bpm != phasor.getBpm())
         phasor.setBpm(bpm);
     if (!s.knobs[rateKnob].readsSlots)
-        phasor.setFrequency(rateOf(e, j));
+    {
+        // The synced rate follows the phasor's tempo as well.
+        const float tempo = phasor.getBpm();
+        if (kept && tempo == s.rateTempo)
+        {
+            if (s.synced)
+                e.resyncEachBlock = !s.knobs[rateKnob].active;
+        }
+        else
+        {
+            s.rate = rateOf(e, j);
+            s.rateTempo = tempo;
+        }
+        phasor.setFrequency(s.rate);
+    }
+    s.kept = true;
+}
+
+forcedinline bool ModSlotRenderer::keepSources(int blockChannels) noexcept
+{
+    // Compared bit for bit: the same bits give the same values.
+    const int count = blockChannels - numSlots;
+    if (count > maxSourceChannels)
+    {
+        lastSourceCount = -1;
+        return false;
+    }
+    bool same = count == lastSourceCount;
+    for (int c = 0; c < count; ++c)
+    {
+        const auto bits = juce::readUnaligned<uint32_t>(whole.getChannelPointer((size_t) (numSlots + c)) + readPos);
+        same = same && bits == lastSources[(size_t) c];
+        lastSources[(size_t) c] = bits;
+    }
+    lastSourceCount = count;
+    return same;
 }
 
 //==============================================================================
@@ -220,16 +263,22 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
     // allows; the slots of a host are prepared alike, else each runs alone.
     int capacity = -1;
     bool alike = true;
+    const int blockChannels = (int) block.getNumChannels();
+    const bool sourcesKept = keepSources(blockChannels);
     for (int j = 0; j < channels; ++j)
     {
         auto& e = *engines[(size_t) j];
         auto& s = settings[(size_t) j];
         s.runs = on[(size_t) j] && e.phaseBuffer.capacity() > 0;
         if (!s.runs)
+        {
+            // What it kept is not this block's when it runs again.
+            s.kept = false;
             continue;
+        }
         alike = alike && (capacity < 0 || capacity == e.phaseBuffer.capacity());
         capacity = e.phaseBuffer.capacity();
-        readSettings(e, j, snap[(size_t) j], channels, (int) block.getNumChannels());
+        readSettings(e, j, snap[(size_t) j], channels, blockChannels, sourcesKept);
     }
 
     if (capacity < 0)

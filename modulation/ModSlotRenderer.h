@@ -36,6 +36,9 @@ class ModSlotRenderer
 public:
     using ModBlock = juce::dsp::AudioBlock<float>;
     static constexpr int numSlots = LfoData::numSlots;
+    // The channels a block brings beyond the slots' that the fixed values may
+    // be kept over (with more, they are worked out every block).
+    static constexpr int maxSourceChannels = 24;
     using Engines = std::array<std::unique_ptr<LfoSahEngine2>, numSlots>;
     using SlotFlags = std::array<bool, numSlots>;
 
@@ -92,6 +95,13 @@ private:
         // Channels below the slot's own whose values its rate, smoothing (and
         // outside the sample-and-hold mode phase and offset) read, one bit each.
         unsigned lowerSources = 0;
+        // The rate set last when it reads no slot, the tempo it was worked
+        // out at, and whether the fixed values and the rate hold for this
+        // block as they are (the record, the channels they read and the
+        // tempo unchanged since the slot's last block).
+        float rate = 0.0f;
+        float rateTempo = 0.0f;
+        bool kept = false;
     };
 
     // What the slot computed last from values that seldom change: the depth
@@ -128,8 +138,11 @@ private:
         int lane = 0; // in the phase chains
     };
 
-    void readSettings(LfoSahEngine2& engine, int j, const LfoData::ModUnitData& rec, int channels,
-                      int blockChannels) noexcept;
+    void readSettings(LfoSahEngine2& engine, int j, const LfoData::ModUnitData& rec, int channels, int blockChannels,
+                      bool sourcesKept) noexcept;
+    // Whether the channels beyond the slots' at the read position are those
+    // of the last block; remembers them.
+    bool keepSources(int blockChannels) noexcept;
     // What the settings take from the record alone.
     void parseSettings(int j, const LfoData::ModUnitData& rec, int channels, int blockChannels) noexcept;
 
@@ -202,6 +215,10 @@ private:
     std::array<SettingsSource, numSlots> sources{};
     std::array<Plan, numSlots> plans{};
     SlotFlags slotOn{};
+    // The channels beyond the slots' at the read position as the last block
+    // rendered found them (their bits), and how many there were.
+    std::array<uint32_t, maxSourceChannels> lastSources{};
+    int lastSourceCount = -1;
     // The block being rendered: where the knobs read, the transport.
     ModBlock whole;
     int readPos = 0;

@@ -335,6 +335,76 @@ TEST(ModSlotRendering, EditsThroughTheModelAreHeardFromTheNextBlock)
     }
 }
 
+TEST(ModSlotRendering, KnobsFollowTheirMacrosAndTheTempoAfterHoldingStill)
+{
+    // Knobs that read only macros are worked out again only when a macro or
+    // the tempo moved since the slot's last block: macros that hold still for
+    // runs of blocks, then move one at a time (also one no knob reads), the
+    // tempo moving, and a slot switched off while a macro moves.
+    const int blockSizes[] = {64, 64, 37, 64, 128, 64, 300, 64};
+    for (const int mode : {0, 1, 2})
+        for (const bool synced : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (synced ? " synced" : " free"));
+            MirabelGlobalData global;
+            global.bpm = 120.0;
+            Side reference(true, global);
+            Side fast(false, global);
+            for (auto* side : {&reference, &fast})
+            {
+                setUpSlots(side->lfo.unitSnaps[0][0], mode, synced, true);
+                // The phase and the offset follow macros as well.
+                for (int j = 0; j < 8; ++j)
+                {
+                    setSource(side->slot(j).kph, 0, 11 + j % 2, 0.4f);
+                    setSource(side->slot(j).kos, 1, 12, -0.3f);
+                }
+            }
+            int samples = 0;
+            for (int b = 0; b < 420; ++b)
+            {
+                const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+                for (auto* side : {&reference, &fast})
+                {
+                    auto& buffer = side->buffer;
+                    for (int c = macroChannel; c < 16; ++c)
+                    {
+                        // Channel 8 + k moves every 7 + 4k blocks.
+                        const int held = b / (7 + 4 * (c - macroChannel));
+                        const float v = 0.5f + 0.45f * std::sin(0.7f * (float) (held + c));
+                        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), v, maxBlock);
+                    }
+                    // Slot 3 is off while macro 1 moves, and comes back after
+                    // it held still again (switched as a host's snapshot
+                    // would, its record not written).
+                    if (b == 90 || b == 100)
+                        side->slot(3).pwr = b == 100;
+                }
+                // In blocks where no macro moves.
+                if (b == 151)
+                    global.bpm = 97.0;
+                if (b == 302)
+                    global.bpm = 160.0;
+                juce::dsp::AudioBlock<float> a(reference.buffer), f(fast.buffer);
+                reference.host.processBlock(a, (float) global.ppq.load(), true, -1, false, n);
+                fast.host.processBlock(f, (float) global.ppq.load(), true, -1, false, n);
+                global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
+                for (int j = 0; j < 8; ++j)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
+                            << "slot " << j << " block " << b << " sample " << i;
+                samples += n;
+            }
+            for (int j = 0; j < 8; ++j)
+            {
+                const auto& p = reference.host.getSlotEngine(j).getPhasor();
+                const auto& q = fast.host.getSlotEngine(j).getPhasor();
+                EXPECT_EQ(p.getCurrentFrequency(), q.getCurrentFrequency()) << j;
+                EXPECT_NEAR(p.getPhaseOffset(), q.getPhaseOffset(), 1.0e-6f) << j;
+            }
+        }
+}
+
 //==============================================================================
 // The vector kernels
 
