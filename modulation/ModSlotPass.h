@@ -236,7 +236,6 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
     const int n = pass.n;
     const int lane = pass.lane;
     const bool invert = pass.invert, squared = pass.square, saturated = pass.saturate;
-    const bool scaled = pass.level != 1.0f || (pass.split < n && pass.level2 != 1.0f);
     const float* const row = pass.row;
     float* const phases = pass.phases;
     float* const out = pass.out;
@@ -311,9 +310,9 @@ template <typename V, int W, bool Shaped, bool Finish> void renderPass(const Slo
         y = V::add(y, shift);
         if constexpr (Finish)
         {
-            y = V::sub(y, bias);
-            if (scaled)
-                y = V::mul(y, by);
+            // Times a level of 1 keeps every value: no branch on a level
+            // that follows another slot's output.
+            y = V::mul(V::sub(y, bias), by);
             y = V::max(V::min(y, high), low);
         }
         return y;

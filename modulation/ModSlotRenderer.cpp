@@ -693,21 +693,19 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
             const int from = sub == 0 ? 0 : secondStart;
             const int count = (sub == 0 ? secondStart : n) - from;
             // Short runs: plain loops the compiler vectorises, without the
-            // set-up of a library call.
+            // set-up of a library call. Times a level of 1 keeps every value:
+            // no branch on a level that follows another slot's output.
             float* const dest = to + from;
             const float* const src = row + from;
             if (!rowFilled[(size_t) sub][(size_t) j])
             {
-                const float held = heldValues[(size_t) sub][(size_t) j];
-                const float value = by != 1.0f ? held * by : held;
+                const float value = heldValues[(size_t) sub][(size_t) j] * by;
                 for (int i = 0; i < count; ++i)
                     dest[i] = value;
             }
-            else if (by != 1.0f)
+            else
                 for (int i = 0; i < count; ++i)
                     dest[i] = src[i] * by;
-            else if (to != row)
-                std::copy(src, src + count, dest);
         };
         float* const target = plan.slides ? row : out;
         scaled(target, 0, levelBefore);
