@@ -198,22 +198,8 @@ inline __m128 fractionBelowTwo(__m128 x) noexcept
 
 template <int vectors, bool belowTwo> void runChainGroups(PhaseChains& c, int firstGroup, int groups) noexcept
 {
-    __m128 base[vectors], step[vectors];
-    for (int v = 0; v < vectors; ++v)
-    {
-        base[v] = _mm_load_ps(c.base.data() + v * lanes);
-        // The phasor's last increment lane: inc * 4.
-        step[v] = _mm_mul_ps(_mm_load_ps(c.inc.data() + v * lanes), splat(4.0f));
-    }
-    for (int g = 0; g < groups; ++g)
-        for (int v = 0; v < vectors; ++v)
-        {
-            _mm_store_ps(&c.groupBase[firstGroup + g][v * lanes], base[v]);
-            const __m128 p = _mm_add_ps(base[v], step[v]);
-            base[v] = belowTwo ? fractionBelowTwo(p) : fraction(p);
-        }
-    for (int v = 0; v < vectors; ++v)
-        _mm_store_ps(c.base.data() + v * lanes, base[v]);
+    runChainGroupsWith<vectors>(c, firstGroup, groups,
+                                [](__m128 p) { return belowTwo ? fractionBelowTwo(p) : fraction(p); });
 }
 
 } // namespace
@@ -231,7 +217,9 @@ void runPhaseChains(PhaseChains& c, int lanesUsed, int n, int firstGroup) noexce
                                             _mm_cmplt_ps(_mm_load_ps(c.inc.data() + v * lanes), splat(0.25f))))
                  << (v * lanes);
     const bool belowTwo = below == (1 << (vectors * lanes)) - 1;
-    if (vectors == 2)
+    if (belowTwo && usesWideRegisters())
+        wide::runChainGroupsBelowTwo(c, vectors, firstGroup, groups);
+    else if (vectors == 2)
         belowTwo ? runChainGroups<2, true>(c, firstGroup, groups) : runChainGroups<2, false>(c, firstGroup, groups);
     else
         belowTwo ? runChainGroups<1, true>(c, firstGroup, groups) : runChainGroups<1, false>(c, firstGroup, groups);

@@ -326,5 +326,25 @@ void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
     if (l < lanesUsed)
         scanLanes<1>(s, l, n);
 }
+
+namespace
+{
+// For a sum p in [0, 2): p - 1 where that is not below 0, else p, picked by
+// the sign of p - 1 (exact from 1 on).
+inline __m128 fractionBelowTwo(__m128 p) noexcept
+{
+    const __m128 below = _mm_sub_ps(p, _mm_set1_ps(1.0f));
+    return _mm_blendv_ps(below, p, below);
+}
+} // namespace
+
+void runChainGroupsBelowTwo(PhaseChains& c, int vectors, int firstGroup, int groups) noexcept
+{
+    const auto next = [](__m128 p) { return fractionBelowTwo(p); };
+    if (vectors == 2)
+        runChainGroupsWith<2>(c, firstGroup, groups, next);
+    else
+        runChainGroupsWith<1>(c, firstGroup, groups, next);
+}
 } // namespace wide
 } // namespace zu::lfo::simd

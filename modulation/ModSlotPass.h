@@ -29,6 +29,7 @@
 #include "ModSlotKernels.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <type_traits>
 
 namespace zu::lfo::simd
@@ -69,6 +70,9 @@ namespace wide
 void renderSlot(const SlotPass& pass) noexcept;
 // The slides' prefix sums two groups at a time, the same values.
 void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept;
+// The phase chains' groups (one or two registers of lanes) while every sum
+// stays below 2: the same values, one step of the chain shorter.
+void runChainGroupsBelowTwo(PhaseChains& c, int vectors, int firstGroup, int groups) noexcept;
 } // namespace wide
 
 namespace
@@ -87,6 +91,28 @@ inline SlideWeights slideWeightsOf(float c) noexcept
     const float a = 1.0f - c;
     const float a4 = a * a * a * a;
     return {c, a, a * a, a4, {a, a * a, a * a * a, a4}};
+}
+
+// The phase chains' groups, one or two registers of lanes: each group's base
+// is kept, and the next is the fraction nextBase takes of the base plus the
+// phasor's last increment lane (inc * 4).
+template <int vectors, typename NextBase>
+inline void runChainGroupsWith(PhaseChains& c, int firstGroup, int groups, NextBase nextBase) noexcept
+{
+    __m128 base[vectors], step[vectors];
+    for (int v = 0; v < vectors; ++v)
+    {
+        base[v] = _mm_load_ps(c.base.data() + v * lanes);
+        step[v] = _mm_mul_ps(_mm_load_ps(c.inc.data() + v * lanes), _mm_set1_ps(4.0f));
+    }
+    for (int g = 0; g < groups; ++g)
+        for (int v = 0; v < vectors; ++v)
+        {
+            _mm_store_ps(&c.groupBase[firstGroup + g][v * lanes], base[v]);
+            base[v] = nextBase(_mm_add_ps(base[v], step[v]));
+        }
+    for (int v = 0; v < vectors; ++v)
+        _mm_store_ps(c.base.data() + v * lanes, base[v]);
 }
 
 template <typename V> inline typename V::F bellOf(typename V::F x) noexcept

@@ -484,6 +484,42 @@ TEST(ModSlotKernels, WideAndNarrowSlidesGiveTheSameValues)
         }
 }
 
+TEST(ModSlotKernels, WideAndNarrowPhaseChainsGiveTheSameValues)
+{
+    // Phases and increments that take the chains across 1 at every step
+    // (and exactly onto it), each sub-block length, a first group past 0.
+    using namespace zu::lfo::simd;
+    RegisterWidths widths;
+    if (!usesWideRegisters())
+        GTEST_SKIP() << "the processor has no 256-bit registers";
+    for (const int n : {1, 4, 7, 32, 33, 64})
+        for (const int used : {1, 4, 5, 8})
+            for (const int firstGroup : {0, 8})
+            {
+                PhaseChains chains[2];
+                for (int w = 0; w < 2; ++w)
+                {
+                    for (int l = 0; l < maxLanes; ++l)
+                    {
+                        chains[w].base[(size_t) l] = l < used ? (l == 0 ? 0.75f : 0.9999f - 0.13f * (float) l) : 0.0f;
+                        chains[w].inc[(size_t) l] = l < used ? (l == 0 ? 0.0625f : 0.0013f + 0.021f * (float) l) : 0.0f;
+                        chains[w].offset[(size_t) l] = 0.1f * (float) l;
+                    }
+                    allowWideRegisters(w == 1);
+                    runPhaseChains(chains[w], used, n, firstGroup);
+                }
+                for (int l = 0; l < used; ++l)
+                {
+                    SCOPED_TRACE(testing::Message() << "n " << n << ", lanes " << used << ", lane " << l);
+                    for (int g = 0; g < n / lanes; ++g)
+                        ASSERT_EQ(chains[0].groupBase[firstGroup + g][l], chains[1].groupBase[firstGroup + g][l]);
+                    ASSERT_EQ(chains[0].base[(size_t) l], chains[1].base[(size_t) l]);
+                    for (int i = 0; i < n % lanes; ++i)
+                        ASSERT_EQ(chains[0].tail[l][i], chains[1].tail[l][i]);
+                }
+            }
+}
+
 // Different rise and fall times take the sample-by-sample form. Only the lanes
 // asked for are read and written: the rows of the others stay as they were.
 TEST(ModSlotKernels, SlidesWithTwoTimesFollowEachSampleAndOnlyTheLanesUsed)
