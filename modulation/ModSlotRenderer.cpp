@@ -894,7 +894,7 @@ forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoD
     // The probability mode draws at most once per sub-block, when its
     // phase wrapped: only then is the sub-block rendered now.
     played[(size_t) sub][(size_t) j] = e.probWave;
-    const float last = lastPhase(plan.lane, offset / simd::lanes, length);
+    const float last = lastPhase(plan.lane, length);
     if (!(last < e.lastProbPhase && e.drawHoldoff <= 0))
     {
         e.lastProbPhase = last;
@@ -916,17 +916,15 @@ forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoD
                           { renderDrawnTail(next, inc, phaseOffset, tail, count); });
 }
 
-forcedinline float ModSlotRenderer::lastPhase(int lane, int firstGroup, int length) const noexcept
+forcedinline float ModSlotRenderer::lastPhase(int lane, int length) const noexcept
 {
-    // As the passes compute it: the group's base plus four increments, then
-    // the offset, each fraction taken by truncation.
-    const int groups = length / simd::lanes;
-    const int rest = length - groups * simd::lanes;
+    // As the passes compute it: the last group's base plus four increments,
+    // which is where the chain ended, then the offset, its fraction taken by
+    // truncation.
+    const int rest = length % simd::lanes;
     if (rest > 0)
         return chains.tail[lane][rest - 1];
-    float w = chains.groupBase[firstGroup + groups - 1][lane] + chains.inc[(size_t) lane] * 4.0f;
-    w -= (float) (int) w;
-    const float ph = w + chains.offset[(size_t) lane];
+    const float ph = chains.base[(size_t) lane] + chains.offset[(size_t) lane];
     return ph - (float) (int) ph;
 }
 

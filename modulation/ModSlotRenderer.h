@@ -167,8 +167,8 @@ private:
     // The waveform pass over the stretch of slot j (phases from the chains).
     void setWholePhases(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The phase (with the offset) of the last sample of the sub-block of
-    // length samples from group firstGroup just run for lane.
-    float lastPhase(int lane, int firstGroup, int length) const noexcept;
+    // length samples just run for lane (before the lane is set again).
+    float lastPhase(int lane, int length) const noexcept;
     // Whether slot j's values are one waveform over the stretch (which); if
     // not, its row holds them once every sub-block has been rendered.
     bool playsWholeWave(int j, int& wave) noexcept;
