@@ -410,8 +410,8 @@ forcedinline void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const
     pass.invert = s.invert;
     pass.square = s.squared;
     pass.saturate = s.saturated;
-    if (2.0f * plan.knobs.kos != 1.0f)
-        pass.shift = 2.0f * plan.knobs.kos - 1.0f;
+    // An offset of 0.5 shifts by 0: added, it changes no value.
+    pass.shift = 2.0f * plan.knobs.kos - 1.0f;
 }
 
 forcedinline void ModSlotRenderer::setPhases(simd::SlotPass& pass, int lane) const noexcept
@@ -738,14 +738,14 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     }
     pass.level = levelBefore;
     pass.level2 = level;
-    if (s.bipolar)
-    {
-        pass.bias = 0.5f;
-        pass.low = -0.5f;
-        pass.high = 0.5f;
-    }
+    // Without a branch on the slot's polarity: the slots alternate at no
+    // pattern of their own. (0 - half: a low of -0 would clip to -0.)
+    const float half = s.bipolar ? 0.5f : 0.0f;
+    pass.bias = half;
+    pass.low = 0.0f - half;
+    pass.high = 1.0f - half;
     simd::renderSlot(pass);
-    rec.dispValue = out[twoSubBlocks ? secondStart : 0] + (s.bipolar ? 0.5f : 0.0f);
+    rec.dispValue = out[twoSubBlocks ? secondStart : 0] + half;
 }
 
 void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int channels, LfoData::SnapData& snap,
