@@ -207,10 +207,7 @@ forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const L
         // The synced rate follows the phasor's tempo as well.
         const float tempo = phasor.getBpm();
         if (kept && tempo == s.rateTempo)
-        {
-            if (s.synced)
-                e.resyncEachBlock = !s.knobs[rateKnob].active;
-        }
+            e.resyncEachBlock = s.synced ? !s.knobs[rateKnob].active : e.resyncEachBlock;
         else
         {
             s.rate = rateOf(e, j);

@@ -104,9 +104,10 @@ public:
 
     void setPhaseOffset(T value) noexcept
     {
-        if (!std::isfinite(value) || value == phaseOffset)
-            return;
-        phaseOffset = std::clamp(value, T(0), oneShotTop);
+        // The offset is always within the range: the same value clamps to
+        // itself, so no branch asks whether it changed.
+        if (std::isfinite(value))
+            phaseOffset = std::min(std::max(value, T(0)), oneShotTop);
     }
     T getPhaseOffset() const noexcept { return phaseOffset; }
 
