@@ -261,7 +261,9 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
     int capacity = -1;
     bool alike = true;
     const int blockChannels = (int) block.getNumChannels();
-    const bool sourcesKept = keepSources(blockChannels);
+    // Compared once a block in which a slot plays; a slot that did not play
+    // in the block before keeps nothing.
+    bool sourcesKept = false;
     for (int j = 0; j < channels; ++j)
     {
         auto& e = *engines[(size_t) j];
@@ -273,6 +275,8 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
             s.kept = false;
             continue;
         }
+        if (capacity < 0)
+            sourcesKept = keepSources(blockChannels);
         alike = alike && (capacity < 0 || capacity == e.phaseBuffer.capacity());
         capacity = e.phaseBuffer.capacity();
         readSettings(e, j, snap[(size_t) j], channels, blockChannels, sourcesKept);

@@ -80,6 +80,11 @@ private:
     struct Settings
     {
         bool runs = false; // on, and prepared
+        // Whether the fixed values and the rate below hold for this block as
+        // they are (the record, the channels they read and the tempo
+        // unchanged since the slot's last block); beside runs, which a slot
+        // that is off touches alone.
+        bool kept = false;
         int mode = 0;
         int waveform = 0;
         bool synced = false;
@@ -95,13 +100,10 @@ private:
         // Channels below the slot's own whose values its rate, smoothing (and
         // outside the sample-and-hold mode phase and offset) read, one bit each.
         unsigned lowerSources = 0;
-        // The rate set last when it reads no slot, the tempo it was worked
-        // out at, and whether the fixed values and the rate hold for this
-        // block as they are (the record, the channels they read and the
-        // tempo unchanged since the slot's last block).
+        // The rate set last when it reads no slot, and the tempo it was
+        // worked out at.
         float rate = 0.0f;
         float rateTempo = 0.0f;
-        bool kept = false;
     };
 
     // What the slot computed last from values that seldom change: the depth
