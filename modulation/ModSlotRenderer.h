@@ -6,7 +6,8 @@
 // slot, but at a fraction of the cost:
 // - what a slot takes from its record is worked out again only when the
 //   record was written (its edit count moved); the rate and every knob that
-//   reads no slot channel once per block;
+//   reads no slot channel only when, besides, a macro channel at the read
+//   position or the tempo moved since the slot's last block;
 // - each sub-block runs the serial part of the slots' phasors (one phase per
 //   group of four samples) side by side in vector registers;
 // - then each slot computes its phases, waveform, shaping and finish in one
