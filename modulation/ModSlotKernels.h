@@ -93,9 +93,9 @@ struct SlotPass
     // 0..7; fromRow: the values of row instead.
     int wave = 0;
     static constexpr int fromRow = -1;
-    float shift = 0.0f; // added unless 0
+    float shift = 0.0f; // added (0 changes no value)
     float bias = 0.0f;
-    float level = 1.0f; // multiplied unless 1
+    float level = 1.0f; // multiplied (1 changes no value)
     float low = 0.0f;
     float high = 1.0f;
     int n = 0;

@@ -415,6 +415,17 @@ forcedinline void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const
     pass.shift = 2.0f * plan.knobs.kos - 1.0f;
 }
 
+forcedinline float ModSlotRenderer::setPolarity(simd::SlotPass& pass, int j) const noexcept
+{
+    // Without a branch on the slot's polarity: the slots alternate at no
+    // pattern of their own. (0 - half: a low of -0 would clip to -0.)
+    const float half = settings[(size_t) j].bipolar ? 0.5f : 0.0f;
+    pass.bias = half;
+    pass.low = 0.0f - half;
+    pass.high = 1.0f - half;
+    return half;
+}
+
 forcedinline void ModSlotRenderer::setPhases(simd::SlotPass& pass, int lane) const noexcept
 {
     pass.chains = &chains;
@@ -575,14 +586,9 @@ void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& 
     // The level reads its sources now, in slot order: lower slots of this
     // run have written their channels, higher ones not yet.
     pass.level = knobValue(j, levelKnob, s.fixed.klv);
-    if (s.bipolar)
-    {
-        pass.bias = 0.5f;
-        pass.low = -0.5f;
-        pass.high = 0.5f;
-    }
+    const float half = setPolarity(pass, j);
     simd::renderSlot(pass);
-    rec.dispValue = out[0] + (s.bipolar ? 0.5f : 0.0f);
+    rec.dispValue = out[0] + half;
 }
 
 //==============================================================================
@@ -739,12 +745,7 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     }
     pass.level = levelBefore;
     pass.level2 = level;
-    // Without a branch on the slot's polarity: the slots alternate at no
-    // pattern of their own. (0 - half: a low of -0 would clip to -0.)
-    const float half = s.bipolar ? 0.5f : 0.0f;
-    pass.bias = half;
-    pass.low = 0.0f - half;
-    pass.high = 1.0f - half;
+    const float half = setPolarity(pass, j);
     simd::renderSlot(pass);
     rec.dispValue = out[twoSubBlocks ? secondStart : 0] + half;
 }

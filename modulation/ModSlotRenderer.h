@@ -37,9 +37,6 @@ class ModSlotRenderer
 public:
     using ModBlock = juce::dsp::AudioBlock<float>;
     static constexpr int numSlots = LfoData::numSlots;
-    // The channels a block brings beyond the slots' that the fixed values may
-    // be kept over (with more, they are worked out every block).
-    static constexpr int maxSourceChannels = 24;
     using Engines = std::array<std::unique_ptr<LfoSahEngine2>, numSlots>;
     using SlotFlags = std::array<bool, numSlots>;
 
@@ -53,6 +50,9 @@ public:
 
 private:
     using Knobs = zu::lfo::Knobs;
+    // The channels a block brings beyond the slots' that the fixed values may
+    // be kept over (with more, they are worked out every block).
+    static constexpr int maxSourceChannels = 24;
 
     // A knob for a block: its value (a number), whether its sources count,
     // and for each source the channel it reads (-1: none) with its depth after
@@ -209,6 +209,9 @@ private:
     void runSlideLanes(Engines& engines, int count, int n) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
+    // The finish's bias and limits for slot j's polarity; returns the bias
+    // (what the display adds back).
+    float setPolarity(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The pass reads the phases of lane of the chains (the current sub-block).
     void setPhases(zu::lfo::simd::SlotPass& pass, int lane) const noexcept;
 
