@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include <xmmintrin.h>
+
 using namespace zu::lfo;
 
 namespace
@@ -14,6 +16,17 @@ namespace
 constexpr int firstSubBlockLength = 32;
 constexpr int subBlockLength = 64;
 constexpr float infinity = std::numeric_limits<float>::infinity();
+
+// juce::jlimit's value for every input, not-a-number included, as a maximum
+// and a minimum: a knob that follows another slot's output crosses its
+// limits at random, and a branch there is mispredicted.
+forcedinline float limited(float low, float high, float v) noexcept
+{
+    // maxss gives its first operand when it is greater, else the second:
+    // low > v ? low : v. minss: high < v ? high : v.
+    const __m128 atLeastLow = _mm_max_ss(_mm_set_ss(low), _mm_set_ss(v));
+    return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(high), atLeastLow));
+}
 } // namespace
 
 ModSlotRenderer::ModSlotRenderer()
@@ -70,20 +83,20 @@ forcedinline float ModSlotRenderer::modulation(const KnobSpec& knob) const noexc
         if (std::isfinite(sample))
             m += knob.curve[k] * sample;
     }
-    return juce::jlimit(-knobModLimit, knobModLimit, m);
+    return limited(-knobModLimit, knobModLimit, m);
 }
 
 forcedinline float ModSlotRenderer::knobValue(const KnobSpec& knob) const noexcept
 {
     if (!knob.active)
         return knob.value;
-    return juce::jlimit(knobFloor, knobCeiling, knob.value + modulation(knob));
+    return limited(knobFloor, knobCeiling, knob.value + modulation(knob));
 }
 
 forcedinline float ModSlotRenderer::knobValue(int j, KnobIndex index, float fixed) const noexcept
 {
-    const auto& knob = settings[(size_t) j].knobs[(size_t) index];
-    return knob.readsSlots ? knobValue(knob) : fixed;
+    const auto& s = settings[(size_t) j];
+    return readsSlots(s, index) ? knobValue(s.knobs[(size_t) index]) : fixed;
 }
 
 forcedinline float ModSlotRenderer::rateOf(LfoSahEngine2& e, int j) noexcept
@@ -146,6 +159,10 @@ forcedinline void ModSlotRenderer::parseSettings(int j, const LfoData::ModUnitDa
     readKnob(j, offsetKnob, rec.kos, defaultOffset, blockChannels);
     readKnob(j, smoothingKnob, rec.ksm, defaultSmoothing, blockChannels);
     readKnob(j, levelKnob, rec.klv, defaultLevel, blockChannels);
+    s.rateActive = s.knobs[rateKnob].active;
+    s.slotReaders = 0;
+    for (int index = 0; index < numKnobs; ++index)
+        s.slotReaders |= s.knobs[(size_t) index].readsSlots ? 1u << index : 0u;
 
     // The knobs whose lower sources must have played up to the read position
     // before this slot's sub-block begins.
@@ -188,26 +205,26 @@ forcedinline void ModSlotRenderer::readSettings(LfoSahEngine2& e, int j, const L
     // and tempo come first, as the slot sets them before its rate.
     const auto update = [&](KnobIndex index, float& value)
     {
-        if (!kept || s.knobs[(size_t) index].readsSlots)
+        if (!kept || readsSlots(s, index))
             value = knobValue(s.knobs[(size_t) index]);
     };
     update(phaseKnob, s.fixed.kph);
     update(offsetKnob, s.fixed.kos);
     update(smoothingKnob, s.fixed.ksm);
     // A level reading a slot is read where it is applied, in slot order.
-    if (!kept && !s.knobs[levelKnob].readsSlots)
+    if (!kept && !readsSlots(s, levelKnob))
         s.fixed.klv = knobValue(s.knobs[levelKnob]);
     auto& phasor = e.phasor;
     phasor.setSyncedState(s.synced ? 1.0f : 0.0f);
     // The same tempo gives the same samples per beat.
     if (bpm != phasor.getBpm())
         phasor.setBpm(bpm);
-    if (!s.knobs[rateKnob].readsSlots)
+    if (!readsSlots(s, rateKnob))
     {
         // The synced rate follows the phasor's tempo as well.
         const float tempo = phasor.getBpm();
         if (kept && tempo == s.rateTempo)
-            e.resyncEachBlock = s.synced ? !s.knobs[rateKnob].active : e.resyncEachBlock;
+            e.resyncEachBlock = s.synced ? !s.rateActive : e.resyncEachBlock;
         else
         {
             s.rate = rateOf(e, j);
@@ -348,7 +365,7 @@ void ModSlotRenderer::beginSlot(LfoSahEngine2& e, int j, bool first, int length)
     e.subBlockEnd = (first ? 0 : e.subBlockEnd) + n;
 
     const auto& s = settings[(size_t) j];
-    if (s.knobs[rateKnob].readsSlots)
+    if (readsSlots(s, rateKnob))
         e.phasor.setFrequency(rateOf(e, j));
     if (s.mode == LfoSahEngine2::lfoMode && first && e.resyncEachBlock && ppq >= 0.0)
         e.syncSyncedToHost((float) ppq, s.synced);
@@ -617,7 +634,7 @@ float ModSlotRenderer::modulationBefore(const KnobSpec& knob) const noexcept
         if (std::isfinite(sample))
             m += knob.curve[k] * sample;
     }
-    return juce::jlimit(-knobModLimit, knobModLimit, m);
+    return limited(-knobModLimit, knobModLimit, m);
 }
 
 void ModSlotRenderer::renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap,
@@ -645,7 +662,7 @@ void ModSlotRenderer::rereadSlotKnobs(Engines& engines, int channels) noexcept
         if (!s.runs)
             continue;
         auto& e = *engines[(size_t) j];
-        if (s.knobs[rateKnob].readsSlots)
+        if (readsSlots(s, rateKnob))
             e.phasor.setFrequency(rateOf(e, j));
         s.fixed.kph = knobValue(j, phaseKnob, s.fixed.kph);
         s.fixed.kos = knobValue(j, offsetKnob, s.fixed.kos);
@@ -685,9 +702,10 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     // The level of the sub-block holding the read position reads the lower
     // slots' outputs now; a first sub-block before it read the block's start.
     const auto& knob = s.knobs[levelKnob];
-    const float level = knob.readsSlots ? knobValue(knob) : s.fixed.klv;
-    const float levelBefore = knob.readsSlots && twoSubBlocks && firstStretch
-                                  ? juce::jlimit(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
+    const bool levelReadsSlots = readsSlots(s, levelKnob);
+    const float level = levelReadsSlots ? knobValue(knob) : s.fixed.klv;
+    const float levelBefore = levelReadsSlots && twoSubBlocks && firstStretch
+                                  ? limited(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
                                   : level;
 
     if (s.mode == LfoSahEngine2::sampleHoldMode)
@@ -844,7 +862,7 @@ forcedinline void ModSlotRenderer::beginWholeSlot(LfoSahEngine2& e, int j, int o
     {
         // A rate reading the slot itself or a higher one reads what the
         // block found, in either sub-block.
-        if (s.knobs[rateKnob].readsSlots)
+        if (readsSlots(s, rateKnob))
             e.phasor.setFrequency(rateOf(e, j));
         if (s.mode == LfoSahEngine2::lfoMode && e.resyncEachBlock && ppq >= 0.0)
             e.syncSyncedToHost((float) ppq, s.synced);

@@ -77,8 +77,10 @@ private:
         numKnobs
     };
 
-    // What a slot takes from its record for a whole block.
-    struct Settings
+    // What a slot takes from its record for a whole block. What every block
+    // reads comes first, on the slot's own cache line; the knobs' sources
+    // after it, read only when a value is worked out.
+    struct alignas(64) Settings
     {
         bool runs = false; // on, and prepared
         // Whether the fixed values and the rate below hold for this block as
@@ -86,16 +88,20 @@ private:
         // unchanged since the slot's last block); beside runs, which a slot
         // that is off touches alone.
         bool kept = false;
-        int mode = 0;
-        int waveform = 0;
         bool synced = false;
-        int clockType = 0;
-        int division = 0; // the synced rate's stored division
         bool bipolar = false;
         bool invert = false;
         bool squared = false;
         bool saturated = false;
-        std::array<KnobSpec, numKnobs> knobs{};
+        // Whether the rate's sources count (a synced slot with them runs freely).
+        bool rateActive = false;
+        // The knobs with a source among the slots' channels, one bit per
+        // KnobIndex: their values move within the block.
+        unsigned slotReaders = 0;
+        int mode = 0;
+        int waveform = 0;
+        int clockType = 0;
+        int division = 0; // the synced rate's stored division
         // The knobs' values for the block when they read no slot.
         Knobs fixed;
         // Channels below the slot's own whose values its rate, smoothing (and
@@ -105,6 +111,7 @@ private:
         // worked out at.
         float rate = 0.0f;
         float rateTempo = 0.0f;
+        std::array<KnobSpec, numKnobs> knobs{};
     };
 
     // What the slot computed last from values that seldom change: the depth
@@ -185,6 +192,7 @@ private:
     float modulation(const KnobSpec& knob) const noexcept;
     float knobValue(const KnobSpec& knob) const noexcept;
     float knobValue(int j, KnobIndex index, float fixed) const noexcept;
+    static bool readsSlots(const Settings& s, KnobIndex index) noexcept { return ((s.slotReaders >> index) & 1u) != 0; }
     float rateOf(LfoSahEngine2& engine, int j) noexcept;
     void renderRun(ModBlock& block, int from, int to, int offset, int length, bool first, LfoData::SnapData& snap,
                    Engines& engines) noexcept;
