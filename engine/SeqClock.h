@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -84,6 +85,16 @@ public:
         SampleType end = 0;
         std::array<SampleType, numIncrements> increments{};
         std::array<SampleType, capacity> ramp{};
+        // Counts the ramps written: a ramp is known by its memo and serial.
+        std::uint64_t serial = 0;
+    };
+
+    // The memo ramp the samples of the last processBlock are, bit for bit
+    // (its memo and serial), or none (no memo).
+    struct RampId
+    {
+        const RampMemo* memo = nullptr;
+        std::uint64_t serial = 0;
     };
 
     explicit SeqClock(GlobalData& globalDataToUse) noexcept : globalData(globalDataToUse) {}
@@ -229,6 +240,7 @@ public:
     }
 
     SampleType getCurPhasePos() const noexcept { return curPhase; }
+    RampId getLastRamp() const noexcept { return lastRamp; }
 
     // A position that is not a number counts as 0; others are wrapped into [0, 1).
     void setPosVal(double newPhase) noexcept { curPhase = toPhase(newPhase); }
@@ -276,6 +288,7 @@ private:
     GlobalData& globalData;
     double sampleRate = minIncSampleRate; // the spec's rate after the floor and ceiling
     RampMemo* rampMemo = nullptr;
+    RampId lastRamp;
 
     // What the derived values were last worked out from (a tempo that is not
     // a number never equals itself, so it is worked out every time).
@@ -351,6 +364,7 @@ private:
         RampMemo* memo = rampMemo;
         if (memo == nullptr || dest == nullptr || numSamples == 0 || numSamples > RampMemo::capacity)
         {
+            lastRamp = {};
             advance(dest, numSamples);
             return;
         }
@@ -359,6 +373,7 @@ private:
         {
             std::copy_n(memo->ramp.begin(), numSamples, dest);
             curPhase = memo->end;
+            lastRamp = {memo, memo->serial};
             return;
         }
         advance(dest, numSamples);
@@ -367,6 +382,8 @@ private:
         memo->start = start;
         memo->end = curPhase;
         memo->increments = phaseInc;
+        ++memo->serial;
+        lastRamp = {memo, memo->serial};
     }
 
     // Writes numIncrements samples per iteration from one starting phase, then

@@ -658,7 +658,9 @@ void SeqEngineBase::swingProcess(PhaseBlock& phaseBlock, ModBlock& modBlock, Swi
 {
     // Swing reads its modulation at sample 65 (or the last), whatever the step's sample.
     handleParamModSwing(modBlock, swingParam, 0, numSamples);
-    swing.processBlock(phaseBlock, swingAmount, numSamples);
+    // Units on one division hand in the clocks' shared ramp, known by its serial.
+    const auto ramp = clock.getLastRamp();
+    swing.processBlock(phaseBlock, swingAmount, numSamples, ramp.memo, ramp.serial);
 }
 
 void SeqEngineBase::getLocalPhFromMasterPh(double masterPh, double& localPh, double x, double& y, int divIndex,

@@ -30,7 +30,8 @@ double SwingHandler::getBreakpoint(double depth) const noexcept
     return depthRange.getStart() + depthRange.getLength() * depth;
 }
 
-void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n) noexcept
+void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n,
+                                const void* source, std::uint64_t serial) noexcept
 {
     swinger.setSwingDepth(getDepth(amount), depthRange);
     swinger.updateSwingTable();
@@ -39,6 +40,7 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
     if (count < 1 || count > maxReusedSamples)
     {
         lastCount = -1;
+        lastSource = nullptr;
         swinger.processBlock(phaseBlock, n);
         return;
     }
@@ -47,7 +49,11 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
     const auto bytes = sizeof(double) * (size_t) count;
     // The table is made from the breakpoint alone.
     const double breakpoint = swinger.getBreakpoint();
-    if (count == lastCount && breakpoint == lastBreakpoint && std::memcmp(phases, lastInput.data(), bytes) == 0)
+    const bool sameSource = source != nullptr && source == lastSource && serial == lastSerial;
+    lastSource = source;
+    lastSerial = serial;
+    if (count == lastCount && breakpoint == lastBreakpoint &&
+        (sameSource || std::memcmp(phases, lastInput.data(), bytes) == 0))
     {
         std::copy_n(lastOutput.data(), count, phases);
         return;

@@ -11,6 +11,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cstdint>
 #include <limits>
 
 class SwingHandler
@@ -33,7 +34,11 @@ public:
     // different amounts one after the other cost little more than units that
     // agree: a new depth makes the swinger work out only the table points
     // this block reads.
-    void processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n) noexcept;
+    // source and serial may name the phases (a ramp kept elsewhere, whose
+    // serial changes whenever the ramp does): phases named as the last
+    // warp's input are that input, and are not compared again.
+    void processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n,
+                      const void* source = nullptr, std::uint64_t serial = 0) noexcept;
 
     // The longest block whose warp is kept for the next unit.
     static constexpr int maxReusedSamples = 1024;
@@ -54,6 +59,8 @@ private:
     std::array<double, maxReusedSamples> lastOutput{};
     int lastCount = -1;
     double lastBreakpoint = std::numeric_limits<double>::quiet_NaN();
+    const void* lastSource = nullptr;
+    std::uint64_t lastSerial = 0;
 
     JUCE_DECLARE_NON_COPYABLE(SwingHandler)
 };

@@ -100,10 +100,9 @@ public:
     // (not-a-number reads as 0) and scaled to point units.
     static T scaledPosition(T inputScale, T x) noexcept
     {
-        if (!(x > T(0)))
-            x = T(0);
-        else if (x > T(1))
-            x = T(1);
+        // A maximum and a minimum, no branch: the same values.
+        x = x > T(0) ? x : T(0);
+        x = T(1) < x ? T(1) : x;
         return x * inputScale;
     }
 
@@ -215,14 +214,27 @@ public:
         // Reads rise with the position, so the points between those of the
         // lowest and highest sample are all a block can need. A block that
         // wraps spans the whole table: then only the points its samples read.
-        T lowest = T(1);
-        T highest = T(0);
-        for (int i = 0; i < count; ++i)
+        // Two of each side by side: no sample is not a number here, so the
+        // order they are taken in changes neither.
+        const auto read = [samples](int i) { return samples[i] > T(0) ? samples[i] : T(0); }; // as the table reads it
+        T low0 = T(1), low1 = T(1), high0 = T(0), high1 = T(0);
+        int k = 0;
+        for (; k + 2 <= count; k += 2)
         {
-            const T x = samples[i] > T(0) ? samples[i] : T(0); // as the table reads it
-            lowest = x < lowest ? x : lowest;
-            highest = x > highest ? x : highest;
+            const T x0 = read(k), x1 = read(k + 1);
+            low0 = x0 < low0 ? x0 : low0;
+            low1 = x1 < low1 ? x1 : low1;
+            high0 = x0 > high0 ? x0 : high0;
+            high1 = x1 > high1 ? x1 : high1;
         }
+        if (k < count)
+        {
+            const T x = read(k);
+            low0 = x < low0 ? x : low0;
+            high0 = x > high0 ? x : high0;
+        }
+        const T lowest = low1 < low0 ? low1 : low0;
+        const T highest = high1 > high0 ? high1 : high0;
         const int first = startPointOf(lowest);
         const int last = startPointOf(highest) + 1;
         if (last - first < 2 * count)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -107,6 +108,82 @@ TEST(SwingHandler, AWarpKeptForTheNextUnitIsTakenOnlyForTheSameInputAndAmount)
         EXPECT_EQ(warped(swing, input, c.amount, c.n), warped(fresh, input, c.amount, c.n))
             << c.start << " " << c.n << " " << c.amount;
     }
+}
+
+TEST(SwingHandler, PhasesNamedAsTheLastInputTakeTheKeptWarpAndNoOtherDoes)
+{
+    // The caller names a ramp by a source and a serial that changes with the
+    // ramp. Each call is compared with a handler that warps the block afresh.
+    SwingHandler swing;
+    const int sourceA = 0, sourceB = 0;
+    const auto ramp = [](double start)
+    {
+        std::vector<double> phases(64);
+        for (size_t i = 0; i < phases.size(); ++i)
+            phases[i] = std::fmod(start + 0.0013 * (double) i, 1.0);
+        return phases;
+    };
+    struct Call
+    {
+        double start;
+        double amount;
+        const void* source;
+        std::uint64_t serial;
+    };
+    const Call calls[] = {{0.1, 0.4, &sourceA, 1},  {0.1, 0.4, &sourceA, 1}, // named as the last input: the kept warp
+                          {0.2, 0.4, &sourceA, 2},                           // a new serial: other phases
+                          {0.2, -0.7, &sourceA, 2},                          // the same phases, another table
+                          {0.2, -0.7, &sourceB, 2},                          // another source with the same serial
+                          {0.3, -0.7, nullptr, 0},                           // not named
+                          {0.2, -0.7, &sourceB, 2},                          // named as an input before the last
+                          {0.2, -0.7, &sourceA, 3},                          // the same phases under a new serial
+                          {0.2, -0.7, &sourceA, 3}};
+    for (const auto& c : calls)
+    {
+        auto kept = ramp(c.start);
+        auto afresh = kept;
+        double* keptChannels[] = {kept.data()};
+        double* freshChannels[] = {afresh.data()};
+        swing.processBlock(juce::dsp::AudioBlock<double>(keptChannels, 1, kept.size()), c.amount, 64, c.source,
+                           c.serial);
+        SwingHandler fresh;
+        fresh.processBlock(juce::dsp::AudioBlock<double>(freshChannels, 1, afresh.size()), c.amount, 64);
+        EXPECT_EQ(kept, afresh) << c.start << " " << c.amount << " " << c.serial;
+    }
+}
+
+TEST(SwingHandler, ClocksSharingARampMemoNameTheRampTheyWrote)
+{
+    // Two clocks on one memo: the same division names the same ramp, another
+    // division a new one, and a clock without a memo none.
+    EngineModels models;
+    SeqClock<double>::RampMemo memo;
+    SeqClock<double> a(models.global), b(models.global), c(models.global), alone(models.global);
+    std::vector<double> phases(64);
+    double* channels[] = {phases.data()};
+    const juce::dsp::AudioBlock<double> block(channels, 1, phases.size());
+    for (auto* clock : {&a, &b, &c, &alone})
+    {
+        clock->prepare(specFor(48000.0, 64));
+        clock->setRampMemo(clock == &alone ? nullptr : &memo);
+    }
+    double inc = 0.0, stepLen = 0.0;
+    const auto run = [&](SeqClock<double>& clock, int division)
+    {
+        clock.processBlock(block, inc, -1.0, -1, division, 0, 1.0, true, stepLen);
+        return phases;
+    };
+    const auto first = run(a, 8);
+    const auto named = a.getLastRamp();
+    EXPECT_EQ(named.memo, &memo);
+    EXPECT_EQ(run(b, 8), first);
+    EXPECT_EQ(b.getLastRamp().memo, named.memo);
+    EXPECT_EQ(b.getLastRamp().serial, named.serial);
+    EXPECT_NE(run(c, 5), first);
+    EXPECT_EQ(c.getLastRamp().memo, &memo);
+    EXPECT_NE(c.getLastRamp().serial, named.serial);
+    run(alone, 8);
+    EXPECT_EQ(alone.getLastRamp().memo, nullptr);
 }
 
 namespace
