@@ -33,7 +33,17 @@ double SwingHandler::getBreakpoint(double depth) const noexcept
 void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock, double amount, int n,
                                 const void* source, std::uint64_t serial) noexcept
 {
-    swinger.setSwingDepth(getDepth(amount), depthRange);
+    // The depth map's table is touched only here: an amount the same as the
+    // last (bit for bit) takes the depth worked out then.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &amount, sizeof(bits));
+    if (!depthKept || bits != lastAmountBits)
+    {
+        lastDepth = getDepth(amount);
+        lastAmountBits = bits;
+        depthKept = true;
+    }
+    swinger.setSwingDepth(lastDepth, depthRange);
     swinger.updateSwingTable();
 
     const int count = phaseBlock.getNumChannels() > 0 ? juce::jmin(n, (int) phaseBlock.getNumSamples()) : 0;

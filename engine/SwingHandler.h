@@ -61,6 +61,10 @@ private:
     double lastBreakpoint = std::numeric_limits<double>::quiet_NaN();
     const void* lastSource = nullptr;
     std::uint64_t lastSerial = 0;
+    // The amount of the last block (its bits) and its depth.
+    bool depthKept = false;
+    std::uint64_t lastAmountBits = 0;
+    double lastDepth = 0.5;
 
     JUCE_DECLARE_NON_COPYABLE(SwingHandler)
 };
