@@ -67,9 +67,9 @@ void CcRack_Engine::processBlock(UnitBlockContext& block)
     if (resetThisBlock)
         forgetSentValues();
 
-    snap = unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
+    // Each field of a knob is read once a block, where it is used.
+    const auto& snap = unit.snaps[(size_t) zu::clampInt(snapIndex, 0, SeqDataBase::numSnapshots - 1)];
 
-    const int subLength = juce::jmin(numSamples, subBlockLength);
     for (int k = 0; k < numKnobs; ++k)
     {
         const auto& knob = snap.knobs[(size_t) k];
@@ -79,21 +79,19 @@ void CcRack_Engine::processBlock(UnitBlockContext& block)
             lastSent[(size_t) k] = -1;
             continue;
         }
+        // The rack sets no step position: the first sub-block stands for all.
+        if (numSamples < 1)
+            continue;
 
-        // The rack sets no step position, so every sub-block reads the
-        // modulation at the same sample: only the first one can send.
-        for (int offset = 0; subLength > 0 && numSamples - offset >= subLength; offset += subLength)
+        const int channel = zu::ccoutput::channelOf(knob.kch, globalData.gch.load());
+        float value = knob.kval.value;
+        handleParamModKnobVal(modBlock, value, knob.kval, stepSamplePos, numSamples);
+        const int out = zu::ccoutput::scaledValue(value, knob.kmin, knob.kmax);
+        if (out != lastSent[(size_t) k] && !resetThisBlock)
         {
-            const int channel = zu::ccoutput::channelOf(knob.kch, globalData.gch.load());
-            float value = knob.kval.value;
-            handleParamModKnobVal(modBlock, value, knob.kval, stepSamplePos, numSamples);
-            const int out = zu::ccoutput::scaledValue(value, knob.kmin, knob.kmax);
-            if (out != lastSent[(size_t) k] && !resetThisBlock)
-            {
-                lastSent[(size_t) k] = out;
-                zu::ccoutput::send(block, juce::MidiMessage::controllerEvent(channel, controller, out),
-                                   juce::jmin(offset, numSamples - 1), zu::ccoutput::laneTargetOfRack(unitIndex));
-            }
+            lastSent[(size_t) k] = out;
+            zu::ccoutput::send(block, juce::MidiMessage::controllerEvent(channel, controller, out), 0,
+                               zu::ccoutput::laneTargetOfRack(unitIndex));
         }
     }
 }

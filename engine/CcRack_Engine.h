@@ -21,7 +21,9 @@ class CcRack_Engine : public SeqEngineBase
 {
 public:
     static constexpr int numKnobs = zu::units::numRackKnobs;
-    // Knob values are evaluated once per sub-block of this many samples.
+    // Knob values are evaluated once per sub-block of this many samples; as
+    // every sub-block of a block reads the same sample, only the first can
+    // send, and only it is worked out.
     static constexpr int subBlockLength = 128;
 
     // type 4, index 0..1, engine id index + 13; the depth curve and the
@@ -50,8 +52,6 @@ private:
     void forgetSentValues() noexcept { lastSent.fill(-1); }
 
     CtrCcRackData& rackData;
-    // This block's copy of the knobs of the snapshot the rack plays.
-    CtrCcRackData::SnapData snap;
     std::array<int, numKnobs> lastSent{};
 
     JUCE_DECLARE_NON_COPYABLE(CcRack_Engine)
