@@ -12,6 +12,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+
+#include <emmintrin.h>
 
 namespace zu::zudsp
 {
@@ -214,27 +217,32 @@ public:
         // Reads rise with the position, so the points between those of the
         // lowest and highest sample are all a block can need. A block that
         // wraps spans the whole table: then only the points its samples read.
-        // Two of each side by side: no sample is not a number here, so the
-        // order they are taken in changes neither.
+        // No sample is not a number here, so the order they are taken in
+        // changes neither: two lanes at a time for doubles.
         const auto read = [samples](int i) { return samples[i] > T(0) ? samples[i] : T(0); }; // as the table reads it
-        T low0 = T(1), low1 = T(1), high0 = T(0), high1 = T(0);
+        T lowest = T(1);
+        T highest = T(0);
         int k = 0;
-        for (; k + 2 <= count; k += 2)
+        if constexpr (std::is_same_v<T, double>)
         {
-            const T x0 = read(k), x1 = read(k + 1);
-            low0 = x0 < low0 ? x0 : low0;
-            low1 = x1 < low1 ? x1 : low1;
-            high0 = x0 > high0 ? x0 : high0;
-            high1 = x1 > high1 ? x1 : high1;
+            __m128d lows = _mm_set1_pd(1.0), highs = _mm_setzero_pd();
+            for (; k + 2 <= count; k += 2)
+            {
+                const __m128d x = _mm_max_pd(_mm_loadu_pd(samples + k), _mm_setzero_pd());
+                lows = _mm_min_pd(x, lows);
+                highs = _mm_max_pd(x, highs);
+            }
+            lows = _mm_min_pd(lows, _mm_unpackhi_pd(lows, lows));
+            highs = _mm_max_pd(highs, _mm_unpackhi_pd(highs, highs));
+            lowest = _mm_cvtsd_f64(lows);
+            highest = _mm_cvtsd_f64(highs);
         }
-        if (k < count)
+        for (; k < count; ++k)
         {
             const T x = read(k);
-            low0 = x < low0 ? x : low0;
-            high0 = x > high0 ? x : high0;
+            lowest = x < lowest ? x : lowest;
+            highest = x > highest ? x : highest;
         }
-        const T lowest = low1 < low0 ? low1 : low0;
-        const T highest = high1 > high0 ? high1 : high0;
         const int first = startPointOf(lowest);
         const int last = startPointOf(highest) + 1;
         if (last - first < 2 * count)
@@ -245,7 +253,11 @@ public:
 
         // The table held in a local: the samples written could otherwise alias it.
         const T* const values = points.data();
-        for (int i = 0; i < count; ++i)
+        int i = 0;
+        if constexpr (std::is_same_v<T, double>)
+            for (; i + 2 <= count; i += 2)
+                readPair(values, samples + i);
+        for (; i < count; ++i)
             samples[i] = Table::read(values, lastStart, inputScale, true, samples[i]);
     }
 
@@ -278,6 +290,25 @@ private:
     }
 
     static int startPointOf(T x) noexcept { return Table::startPoint(lastStart, Table::scaledPosition(inputScale, x)); }
+
+    // Table::read of two samples in place, two lanes at a time: the same
+    // operations, so the same values. maxpd gives its first operand where it
+    // is greater (x > 0 ? x : 0, not-a-number reading 0), minpd where it is
+    // less (1 < x ? 1 : x).
+    static void readPair(const double* values, double* samples) noexcept
+    {
+        __m128d x = _mm_max_pd(_mm_loadu_pd(samples), _mm_setzero_pd());
+        x = _mm_min_pd(_mm_set1_pd(1.0), x);
+        const __m128d scaled = _mm_mul_pd(x, _mm_set1_pd(inputScale));
+        const __m128i index = _mm_cvttpd_epi32(scaled);
+        const int i0 = juce::jlimit(0, lastStart, _mm_cvtsi128_si32(index));
+        const int i1 = juce::jlimit(0, lastStart, _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)));
+        const __m128d a = _mm_loadh_pd(_mm_load_sd(values + i0), values + i1);
+        const __m128d b = _mm_loadh_pd(_mm_load_sd(values + i0 + 1), values + i1 + 1);
+        const __m128d fraction =
+            _mm_sub_pd(scaled, _mm_cvtepi32_pd(_mm_unpacklo_epi32(_mm_cvtsi32_si128(i0), _mm_cvtsi32_si128(i1))));
+        _mm_storeu_pd(samples, _mm_add_pd(a, _mm_mul_pd(fraction, _mm_sub_pd(b, a))));
+    }
 
     // The two points a read of x interpolates between.
     void fillAround(T x) const noexcept { fillPoints(startPointOf(x), startPointOf(x) + 1); }

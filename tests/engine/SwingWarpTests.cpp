@@ -242,6 +242,7 @@ TEST(SwingWarp, TableReadsExactlyAsAWholeTableBuiltForEachBreakpointInTurn)
         block(0.98, 0.001, 64),
         block(0.0, 1.0 / 511.0, 512),
         {0.5, -0.3, 1.0, 1.7, std::numeric_limits<double>::quiet_NaN(), 0.999999, 0.0, 0.25},
+        {0.2, -0.0, 0.7, 1.0, 0.00001, 0.6, 0.95}, // an odd length: a last sample alone
     };
     const double breakpoints[] = {0.51, 1.3, 0.8, 1.3, 1.0, 1.49, 0.51, 0.9000001, 0.9};
 
