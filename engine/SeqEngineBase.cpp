@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -374,8 +375,14 @@ float SeqEngineBase::readModSample(const ModBlock& modBlock, int channel, int sa
 
 float SeqEngineBase::curvedDepth(float depth) const noexcept
 {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &depth, sizeof(bits));
+    auto& kept = curvedDepths[(size_t) ((bits ^ (bits >> 9) ^ (bits >> 18)) & (curvedDepths.size() - 1))];
+    if (kept.valid && kept.bits == bits)
+        return kept.curved;
     const float d = scurve.calcModDep(depth);
-    return std::isfinite(d) ? d : 0.0f;
+    kept = {true, bits, std::isfinite(d) ? d : 0.0f};
+    return kept.curved;
 }
 
 void SeqEngineBase::handleParamModDirStrtSize(ModBlock& modBlock, MyParam<int> dir, MyParam<int> strt,

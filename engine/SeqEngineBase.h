@@ -447,6 +447,16 @@ protected:
 
     static constexpr float modLimit = 0.999999f;
 
+    // Depths curved lately, by their bits: a unit asks for the same few every
+    // block, and the curve's table is mostly out of the cache by then.
+    struct CurvedDepth
+    {
+        bool valid = false;
+        uint32_t bits = 0;
+        float curved = 0.0f;
+    };
+    mutable std::array<CurvedDepth, 8> curvedDepths{};
+
     //==========================================================================
     const Scurve& scurve;
     const DispShareData& dispShare;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace enginetest;
 
@@ -268,6 +269,33 @@ TEST(UnitModulation, AnOffStepStaysOffWhateverItsProbability)
     on = false;
     f.engine.stepProbProcess(1.0f, on);
     EXPECT_FALSE(on);
+}
+
+TEST(UnitModulation, EachDepthTakesItsOwnCurveWhateverCameBefore)
+{
+    // Many more depths than a unit keeps curved, some of them again, in
+    // turn: each sum is the curve of its own depth.
+    ModFixture f;
+    f.mod.fill(0, 1.0f);
+    auto block = f.mod.block(blockLength);
+    std::vector<float> depths;
+    for (int i = -40; i <= 40; ++i)
+        depths.push_back((float) i / 37.0f);
+    for (const float d : {0.0f, -0.0f, 1.0f, 1.5f, -3.0f, 1.0e-30f, std::numeric_limits<float>::quiet_NaN()})
+        depths.push_back(d);
+    const auto expected = [&](float depth)
+    {
+        const float curved = f.models.scurve->calcModDep(depth);
+        const float c = std::isfinite(curved) ? curved : 0.0f;
+        return juce::jlimit(-0.999999f, 0.999999f, c != 0.0f ? c * 1.0f : 0.0f);
+    };
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < depths.size(); ++i)
+        {
+            const float depth = depths[(i * (size_t) (round * 2 + 1)) % depths.size()];
+            const float sum = f.engine.modulationSum(block, modulated(0, 1, depth), 2, readSample);
+            EXPECT_EQ(sum, expected(depth)) << depth << " round " << round;
+        }
 }
 
 TEST(UnitModulation, DepthsPassTheCurveAndSlotsAddUpToTheLimit)
