@@ -14,6 +14,8 @@ SwingHandler::SwingHandler()
             return (sign * a * a + 1.0) / 2.0;
         },
         -1.0, 1.0, (size_t) depthMapPoints);
+    // lastAmountBits starts as the bits of an amount of 0.
+    lastDepth = getDepth(0.0);
 }
 
 double SwingHandler::getDepth(double amount) const noexcept
@@ -37,11 +39,10 @@ void SwingHandler::processBlock(const juce::dsp::AudioBlock<double>& phaseBlock,
     // last (bit for bit) takes the depth worked out then.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &amount, sizeof(bits));
-    if (!depthKept || bits != lastAmountBits)
+    if (bits != lastAmountBits)
     {
         lastDepth = getDepth(amount);
         lastAmountBits = bits;
-        depthKept = true;
     }
     swinger.setSwingDepth(lastDepth, depthRange);
     swinger.updateSwingTable();

@@ -62,7 +62,6 @@ private:
     const void* lastSource = nullptr;
     std::uint64_t lastSerial = 0;
     // The amount of the last block (its bits) and its depth.
-    bool depthKept = false;
     std::uint64_t lastAmountBits = 0;
     double lastDepth = 0.5;
 

@@ -217,9 +217,9 @@ public:
         // Reads rise with the position, so the points between those of the
         // lowest and highest sample are all a block can need. A block that
         // wraps spans the whole table: then only the points its samples read.
-        // No sample is not a number here, so the order they are taken in
-        // changes neither: two lanes at a time for doubles.
-        const auto read = [samples](int i) { return samples[i] > T(0) ? samples[i] : T(0); }; // as the table reads it
+        // Positions are taken as the table reads them (x > 0 ? x : 0, so never
+        // not-a-number): the order they are compared in changes neither end,
+        // and doubles go two lanes at a time.
         T lowest = T(1);
         T highest = T(0);
         int k = 0;
@@ -239,7 +239,7 @@ public:
         }
         for (; k < count; ++k)
         {
-            const T x = read(k);
+            const T x = samples[k] > T(0) ? samples[k] : T(0);
             lowest = x < lowest ? x : lowest;
             highest = x > highest ? x : highest;
         }
