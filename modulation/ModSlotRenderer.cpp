@@ -406,7 +406,7 @@ float ModSlotRenderer::addChainLane(ZuSsePhasor<float>& phasor, int lane, int n)
     return inc;
 }
 
-void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup) noexcept
+void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup, int endGroup) noexcept
 {
     if (count == 0)
         return;
@@ -417,8 +417,18 @@ void ModSlotRenderer::runChainLanes(int count, int n, int firstGroup) noexcept
         chains.offset[(size_t) l] = 0.0f;
     }
     simd::runPhaseChains(chains, count, n, firstGroup);
+    // A group's base is where the chain stood after the groups before it.
     for (int l = 0; l < count; ++l)
-        lanePhasors[(size_t) l]->setPos(chains.base[(size_t) l]);
+        lanePhasors[(size_t) l]->setPos(endGroup < 0 ? chains.base[(size_t) l]
+                                                     : chains.groupBase[endGroup][(size_t) l]);
+}
+
+bool ModSlotRenderer::anyLaneGlides(int count) const noexcept
+{
+    bool glides = false;
+    for (int l = 0; l < count; ++l)
+        glides = glides || lanePhasors[(size_t) l]->isGliding();
+    return glides;
 }
 
 forcedinline void ModSlotRenderer::setShaping(simd::SlotPass& pass, int j) const noexcept
@@ -784,21 +794,51 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
         else
             plans[(size_t) j].n = 0;
     }
-    runChainLanes(count, secondStart, 0);
+    // When no slot's rate glides, each second sub-block steps by its first
+    // one's increment from where the first ended: one run of the chains
+    // gives both sub-blocks' phases, the same values as two runs. The run
+    // keeps where each chain stood at the second sub-block only as the base
+    // of a whole group there.
+    const bool second = secondStart < n;
+    const int secondGroup = secondStart / simd::lanes;
+    const bool oneChain = n - secondStart >= simd::lanes && !anyLaneGlides(count);
+    if (oneChain)
+        runChainLanes(count, n, 0, secondGroup);
+    else
+        runChainLanes(count, secondStart, 0);
     // A slot's decisions in a sub-block need only its own phases: each slot
     // decides the first and begins the second in turn.
-    const bool second = secondStart < n;
-    count = 0;
+    chainEndGroup = oneChain ? secondGroup : -1;
+    int lanes = 0;
+    bool moved = false;
     for (int j = 0; j < channels; ++j)
         if (settings[(size_t) j].runs)
         {
             auto& e = *engines[(size_t) j];
             decideWholeSlot(e, j, snap[(size_t) j], 0, secondStart);
-            if (second)
-                beginWholeSlot(e, j, secondStart, n - secondStart, false, count++);
+            if (!second)
+                continue;
+            if (oneChain)
+                moved = continueWholeSlot(e, j, n - secondStart) | moved;
+            else
+                beginWholeSlot(e, j, secondStart, n - secondStart, false, lanes++);
         }
-    if (second)
-        runChainLanes(count, n - secondStart, secondStart / simd::lanes);
+    chainEndGroup = -1;
+    if (oneChain && moved)
+    {
+        // A slot drew, which may have re-aligned its phase: the second
+        // sub-block's chains start again from where each phase now stands.
+        for (int l = 0; l < count; ++l)
+            chains.base[(size_t) l] = lanePhasors[(size_t) l]->getCurPhasePos();
+        runChainLanes(count, n - secondStart, secondGroup);
+    }
+    else if (oneChain)
+    {
+        for (int l = 0; l < count; ++l)
+            lanePhasors[(size_t) l]->setPos(chains.base[(size_t) l]);
+    }
+    else if (second)
+        runChainLanes(lanes, n - secondStart, secondGroup);
 
     // Each slot decides its second sub-block; the LFO and probability slots
     // that slide take shaped rows over the whole block, then the slides run
@@ -944,8 +984,27 @@ forcedinline float ModSlotRenderer::lastPhase(int lane, int length) const noexce
     const int rest = length % simd::lanes;
     if (rest > 0)
         return chains.tail[lane][rest - 1];
-    const float ph = chains.base[(size_t) lane] + chains.offset[(size_t) lane];
+    // A run over both sub-blocks ended later: the first one ended at the
+    // second one's first group.
+    const float base = chainEndGroup < 0 ? chains.base[(size_t) lane] : chains.groupBase[chainEndGroup][(size_t) lane];
+    const float ph = base + chains.offset[(size_t) lane];
     return ph - (float) (int) ph;
+}
+
+forcedinline bool ModSlotRenderer::continueWholeSlot(LfoSahEngine2& e, int j, int length) noexcept
+{
+    // What beginWholeSlot does for a later sub-block, less what the first
+    // one left as it is: the knobs, the lane, the phase offset (which a
+    // sample-and-hold slot sets to 0 again when it decides), the glide and
+    // the increment.
+    // Only a draw re-aligns a phase, and a draw in the first sub-block has
+    // just set the hold-off (which was lowered by that sub-block before).
+    const bool drew = e.drawHoldoff == LfoSahEngine2::drawHoldoffSamples;
+    e.drawHoldoff = juce::jmax(e.drawHoldoff - length, 0);
+    e.subBlockEnd += length;
+    plans[(size_t) j].n = length;
+    increments[1][(size_t) j] = increments[0][(size_t) j];
+    return drew;
 }
 
 void ModSlotRenderer::renderPlayedRows(int j) noexcept

@@ -202,8 +202,16 @@ private:
     // samples (its glide stepped); returns the increment.
     float addChainLane(ZuSsePhasor<float>& phasor, int lane, int n) noexcept;
     // Runs lanes 0..count - 1 over n samples from group firstGroup, then
-    // sets each lane's phasor to where its chain ended.
-    void runChainLanes(int count, int n, int firstGroup) noexcept;
+    // sets each lane's phasor to where its chain ended (with endGroup: where
+    // it stood at that group, the end of a first sub-block run together
+    // with the second).
+    void runChainLanes(int count, int n, int firstGroup, int endGroup = -1) noexcept;
+    // Whether the phasor of one of lanes 0..count - 1 is gliding to a new rate.
+    bool anyLaneGlides(int count) const noexcept;
+    // Slot j's later sub-block of a stretch whose chains ran over both: the
+    // rest of what beginWholeSlot does; returns whether the slot drew in the
+    // first (its phase may no longer be where its chain left it).
+    bool continueWholeSlot(LfoSahEngine2& engine, int j, int length) noexcept;
     // The new waveform a probability draw plays from its draw on: count
     // samples of tail, from phase offset stepping by inc.
     void renderDrawnTail(int wave, float inc, float offset, float* tail, int count) noexcept;
@@ -254,6 +262,9 @@ private:
     // before the block, and the random value each held slot's display took last.
     bool firstStretch = true;
     int secondStart = 0;
+    // While the first sub-block of a run over both decides: the group the
+    // second begins at (-1 otherwise).
+    int chainEndGroup = -1;
     std::array<std::array<float, numSlots>, 2> increments{};
     std::array<float, numSlots> before{};
     std::array<float, numSlots> heldJitter{};

@@ -94,6 +94,8 @@ public:
         }
     }
     T getFrequency() const noexcept { return targetFreq; }
+    // Whether the next calls step by a rate still gliding to the target.
+    bool isGliding() const noexcept { return glideCounter > 0; }
     T getCurrentFrequency() const noexcept { return currentFreq; }
     int getGlideLength() const noexcept { return glideLength; }
     T getInverseSampleRate() const noexcept { return invSampleRate; }

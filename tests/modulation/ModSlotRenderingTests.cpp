@@ -405,6 +405,64 @@ TEST(ModSlotRendering, KnobsFollowTheirMacrosAndTheTempoAfterHoldingStill)
         }
 }
 
+TEST(ModSlotRendering, SubBlocksWhosePhasesRunAsOneChainPlayAsTwo)
+{
+    // Rates holding still (no glide): both sub-blocks of a stretch take their
+    // phases from one run. Fast rates draw often, also in first sub-blocks
+    // (a synced draw re-aligns its phase there); second sub-blocks of 1 to 8
+    // samples; a rate edit glides for a few blocks; a resync. Every phase
+    // must stay exactly the reference's, block after block.
+    const int blockSizes[] = {64, 33, 34, 35, 36, 39, 40, 96, 100, 160, 128, 64};
+    RegisterWidths widths;
+    for (const bool wide : widths.available())
+        for (const bool synced : {false, true})
+        {
+            zu::lfo::simd::allowWideRegisters(wide);
+            SCOPED_TRACE(testing::Message() << (synced ? "synced" : "free") << (wide ? ", 256-bit" : ", 128-bit"));
+            MirabelGlobalData global;
+            global.bpm = 132.0;
+            Side reference(true, global);
+            Side fast(false, global);
+            for (auto* side : {&reference, &fast})
+            {
+                auto& snap = side->lfo.unitSnaps[0][0];
+                setUpSlots(snap, 0, synced, true);
+                for (int j = 0; j < 8; ++j)
+                {
+                    auto& s = side->slot(j);
+                    s.engn = j % 3;
+                    s.ksr.value = 11 + j % 3;
+                    s.kfr.value = 0.7f + 0.03f * (float) j;
+                    setSource(s.ksr, 0, 0, 0.0f);
+                    setSource(s.kfr, 0, 0, 0.0f);
+                }
+            }
+            for (int b = 0; b < 900; ++b)
+            {
+                const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+                if (b == 300)
+                    for (auto* side : {&reference, &fast})
+                    {
+                        auto& s = side->slot(4);
+                        s.ksr.value = 10;
+                        s.kfr.value = 0.5f;
+                        s.noteEdited();
+                    }
+                if (b == 600)
+                {
+                    global.ppq = 7.5;
+                    reference.host.setResyncRequest();
+                    fast.host.setResyncRequest();
+                }
+                ASSERT_TRUE(renderBothAlike(reference, fast, global, b, n, 8));
+                for (int j = 0; j < 8; ++j)
+                    ASSERT_EQ(reference.host.getSlotEngine(j).getPhasor().getCurPhasePos(),
+                              fast.host.getSlotEngine(j).getPhasor().getCurPhasePos())
+                        << "slot " << j << " block " << b;
+            }
+        }
+}
+
 //==============================================================================
 // The vector kernels
 
