@@ -27,6 +27,44 @@ forcedinline float limited(float low, float high, float v) noexcept
     const __m128 atLeastLow = _mm_max_ss(_mm_set_ss(low), _mm_set_ss(v));
     return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(high), atLeastLow));
 }
+// A sub-block's samples with 128-bit stores, four registers a step: the
+// compiler's own loop peels the start for alignment and steps one register
+// at a time. dest may be src (in place).
+forcedinline void fillRun(float* dest, float value, int count) noexcept
+{
+    const __m128 v = _mm_set1_ps(value);
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        _mm_storeu_ps(dest + i, v);
+        _mm_storeu_ps(dest + i + 4, v);
+        _mm_storeu_ps(dest + i + 8, v);
+        _mm_storeu_ps(dest + i + 12, v);
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(dest + i, v);
+    for (; i < count; ++i)
+        dest[i] = value;
+}
+
+forcedinline void scaleRun(float* dest, const float* src, float by, int count) noexcept
+{
+    const __m128 v = _mm_set1_ps(by);
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        const __m128 a = _mm_mul_ps(_mm_loadu_ps(src + i), v), b = _mm_mul_ps(_mm_loadu_ps(src + i + 4), v),
+                     c = _mm_mul_ps(_mm_loadu_ps(src + i + 8), v), d = _mm_mul_ps(_mm_loadu_ps(src + i + 12), v);
+        _mm_storeu_ps(dest + i, a);
+        _mm_storeu_ps(dest + i + 4, b);
+        _mm_storeu_ps(dest + i + 8, c);
+        _mm_storeu_ps(dest + i + 12, d);
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(dest + i, _mm_mul_ps(_mm_loadu_ps(src + i), v));
+    for (; i < count; ++i)
+        dest[i] = src[i] * by;
+}
 } // namespace
 
 ModSlotRenderer::ModSlotRenderer()
@@ -727,20 +765,13 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
         {
             const int from = sub == 0 ? 0 : secondStart;
             const int count = (sub == 0 ? secondStart : n) - from;
-            // Short runs: plain loops the compiler vectorises, without the
-            // set-up of a library call. Times a level of 1 keeps every value:
-            // no branch on a level that follows another slot's output.
-            float* const dest = to + from;
-            const float* const src = row + from;
+            // Short runs, without the set-up of a library call. Times a
+            // level of 1 keeps every value: no branch on a level that follows
+            // another slot's output.
             if (!rowFilled[(size_t) sub][(size_t) j])
-            {
-                const float value = heldValues[(size_t) sub][(size_t) j] * by;
-                for (int i = 0; i < count; ++i)
-                    dest[i] = value;
-            }
+                fillRun(to + from, heldValues[(size_t) sub][(size_t) j] * by, count);
             else
-                for (int i = 0; i < count; ++i)
-                    dest[i] = src[i] * by;
+                scaleRun(to + from, row + from, by, count);
         };
         float* const target = plan.slides ? row : out;
         scaled(target, 0, levelBefore);
