@@ -68,6 +68,16 @@ inline __m128 select(__m128 mask, __m128 a, __m128 b) noexcept
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
+// The lanes shifted up by one or two, zeros coming in.
+inline __m128 shiftUp1(__m128 v) noexcept
+{
+    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4));
+}
+inline __m128 shiftUp2(__m128 v) noexcept
+{
+    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8));
+}
+
 // The 128-bit registers every x86-64 processor has (ModSlotPass.h).
 struct Narrow
 {
@@ -137,6 +147,17 @@ struct Narrow
     {
         const __m128i index = _mm_add_epi32(_mm_set1_epi32(firstIndex), _mm_set_epi32(3, 2, 1, 0));
         return _mm_castsi128_ps(_mm_cmpgt_epi32(index, _mm_set1_epi32(limit)));
+    }
+
+    // A group of four: the prefix sum of c x within it, then its finish.
+    using Scan = ScanWeights<Narrow>;
+    static Scan scanOf(float coefficient) noexcept { return scanWeightsOf<Narrow>(coefficient); }
+    ZU_PASS_INLINE static F slide(F x, const Scan& w, __m128& last) noexcept
+    {
+        const __m128 u = _mm_mul_ps(x, w.c);
+        const __m128 t1 = _mm_add_ps(u, _mm_mul_ps(shiftUp1(u), w.a1));
+        const __m128 t2 = _mm_add_ps(t1, _mm_mul_ps(shiftUp2(t1), w.a2));
+        return finishGroup(t2, w.finish, last);
     }
 };
 
@@ -294,15 +315,6 @@ template <int vectors> void runSlideGroups(SlideLanes& s, int n) noexcept
 
 namespace
 {
-// The lanes shifted up by one or two, zeros coming in.
-inline __m128 shiftUp1(__m128 v) noexcept
-{
-    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4));
-}
-inline __m128 shiftUp2(__m128 v) noexcept
-{
-    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8));
-}
 
 // With one coefficient c the slide is y[i] = a y[i-1] + c x[i], a = 1 - c: a
 // group of four samples is a weighted prefix sum of c x plus a, a^2, a^3, a^4
@@ -313,27 +325,18 @@ inline __m128 shiftUp2(__m128 v) noexcept
 // wide::runSlideScans gives the same values.
 void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
 {
-    struct Weights
-    {
-        __m128 c, a1, a2, a4, powers;
-    };
-    Weights w[maxLanes];
+    Narrow::Scan w[maxLanes];
     __m128 y[maxLanes];
     for (int l = 0; l < lanesUsed; ++l)
     {
-        const auto k = slideWeightsOf(s.rise[(size_t) l]);
-        w[l] = {splat(k.c), splat(k.a), splat(k.a2), splat(k.a4), _mm_loadu_ps(k.powers)};
+        w[l] = Narrow::scanOf(s.rise[(size_t) l]);
         y[l] = splat(s.state[(size_t) l]);
     }
     for (int g = 0; g < n; g += lanes)
         for (int l = 0; l < lanesUsed; ++l)
         {
             float* row = s.rows[(size_t) l] + g;
-            const __m128 u = _mm_mul_ps(_mm_load_ps(row), w[l].c);
-            const __m128 t1 = _mm_add_ps(u, _mm_mul_ps(shiftUp1(u), w[l].a1));
-            const __m128 t2 = _mm_add_ps(t1, _mm_mul_ps(shiftUp2(t1), w[l].a2));
-            _mm_store_ps(row, _mm_add_ps(t2, _mm_mul_ps(w[l].powers, y[l])));
-            y[l] = _mm_add_ps(_mm_shuffle_ps(t2, t2, _MM_SHUFFLE(3, 3, 3, 3)), _mm_mul_ps(w[l].a4, y[l]));
+            _mm_store_ps(row, Narrow::slide(_mm_load_ps(row), w[l], y[l]));
         }
     for (int l = 0; l < lanesUsed; ++l)
         s.state[(size_t) l] = s.rows[(size_t) l][n - 1];

@@ -65,8 +65,9 @@ void runPhaseChains(PhaseChains& chains, int lanesUsed, int n, int firstGroup = 
 
 // What one slot renders over a sub-block of n samples: values from its
 // phases (lane of chains) and waveform, or from a row; then the shaping
-// (invert, square, saturation, shift), then the finish (minus bias, times
-// level, clipped to [low, high]), written to out.
+// (invert, square, saturation, shift), then, when finishing, the slide (if
+// asked for) and the finish (minus bias, times level, clipped to [low,
+// high]), written to out.
 struct SlotPass
 {
     // Pointers first, then the numbers, then the switches: the smallest
@@ -79,6 +80,8 @@ struct SlotPass
     // Exactly n samples are written (any alignment) when finishing; a row
     // (aligned, padded) otherwise.
     float* out = nullptr;
+    // With slide: where the slid value of the last sample goes.
+    float* slideEnd = nullptr;
 
     int lane = 0;
     // The lane's increment and phase offset, and the group its phases start at.
@@ -99,6 +102,10 @@ struct SlotPass
     float low = 0.0f;
     float high = 1.0f;
     int n = 0;
+    // With slide: the slide's coefficient (rising and falling alike) and its
+    // last output before the pass.
+    float slideCoefficient = 0.0f;
+    float slideState = 0.0f;
 
     // The square as the slots play it: at most one transition per sub-block.
     bool squareOnce = false;
@@ -106,6 +113,9 @@ struct SlotPass
     bool square = false;
     bool saturate = false;
     bool finish = false;
+    // When finishing: the values are slid between the shaping and the
+    // finish, as runSlides slides a row (the same values).
+    bool slide = false;
 };
 void renderSlot(const SlotPass& pass) noexcept;
 

@@ -171,6 +171,27 @@ struct Wide
             _mm256_add_epi32(_mm256_set1_epi32(firstIndex), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         return _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(limit)));
     }
+
+    // Two groups of four: each 128-bit half gets the operations the 128-bit
+    // scan gives a group (the shifts stay within the halves), then the two
+    // take the last output in turn.
+    using Scan = ScanWeights<Wide>;
+    static Scan scanOf(float coefficient) noexcept { return scanWeightsOf<Wide>(coefficient); }
+    ZU_PASS_INLINE static F prefix(F x, const Scan& w) noexcept
+    {
+        const __m256 u = _mm256_mul_ps(x, w.c);
+        const __m256 t1 =
+            _mm256_add_ps(u, _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(u), 4)), w.a1));
+        return _mm256_add_ps(t1,
+                             _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(t1), 8)), w.a2));
+    }
+    ZU_PASS_INLINE static F slide(F x, const Scan& w, __m128& last) noexcept
+    {
+        const __m256 t = prefix(x, w);
+        const __m128 low = finishGroup(_mm256_castps256_ps128(t), w.finish, last);
+        const __m128 high = finishGroup(_mm256_extractf128_ps(t, 1), w.finish, last);
+        return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+    }
 };
 // Two 256-bit registers operated on in turn: sixteen samples per step. A
 // waveform is a long chain of dependent operations; two chains side by side
@@ -242,6 +263,13 @@ struct Pair
     {
         return {Wide::indexAbove(firstIndex, limit), Wide::indexAbove(firstIndex + 8, limit)};
     }
+    using Scan = Wide::Scan;
+    static Scan scanOf(float coefficient) noexcept { return Wide::scanOf(coefficient); }
+    ZU_PASS_INLINE static F slide(F x, const Scan& w, __m128& last) noexcept
+    {
+        const __m256 a = Wide::slide(x.a, w, last);
+        return {a, Wide::slide(x.b, w, last)};
+    }
 };
 } // namespace
 
@@ -263,53 +291,29 @@ namespace
 // stay within the halves); then the two groups take the last output in turn.
 template <int Count> void scanLanes(SlideLanes& s, int first, int n) noexcept
 {
-    struct Weights
-    {
-        __m256 c, a1, a2;
-        __m128 a4, powers;
-    };
-    Weights w[Count];
+    Wide::Scan w[Count];
     __m128 y[Count];
     float* rows[Count];
     for (int l = 0; l < Count; ++l)
     {
-        const auto k = slideWeightsOf(s.rise[(size_t) (first + l)]);
-        w[l] = {_mm256_set1_ps(k.c), _mm256_set1_ps(k.a), _mm256_set1_ps(k.a2), _mm_set1_ps(k.a4),
-                _mm_loadu_ps(k.powers)};
+        w[l] = Wide::scanOf(s.rise[(size_t) (first + l)]);
         y[l] = _mm_set1_ps(s.state[(size_t) (first + l)]);
         rows[l] = s.rows[(size_t) (first + l)];
     }
-    const auto prefix = [](__m256 x, const Weights& weights)
-    {
-        const __m256 u = _mm256_mul_ps(x, weights.c);
-        const __m256 t1 = _mm256_add_ps(
-            u, _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(u), 4)), weights.a1));
-        return _mm256_add_ps(
-            t1, _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(t1), 8)), weights.a2));
-    };
-    const auto finish = [](__m128 t, const Weights& weights, __m128& last)
-    {
-        const __m128 out = _mm_add_ps(t, _mm_mul_ps(weights.powers, last));
-        last = _mm_add_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3)), _mm_mul_ps(weights.a4, last));
-        return out;
-    };
     int g = 0;
     for (; g + 2 * lanes <= n; g += 2 * lanes)
         for (int l = 0; l < Count; ++l)
         {
             float* row = rows[l] + g;
-            const __m256 t = prefix(_mm256_loadu_ps(row), w[l]);
-            const __m128 low = finish(_mm256_castps256_ps128(t), w[l], y[l]);
-            const __m128 high = finish(_mm256_extractf128_ps(t, 1), w[l], y[l]);
-            _mm256_storeu_ps(row, _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1));
+            _mm256_storeu_ps(row, Wide::slide(_mm256_loadu_ps(row), w[l], y[l]));
         }
     // The last groups of four (the rows are padded to whole groups).
     for (; g < n; g += lanes)
         for (int l = 0; l < Count; ++l)
         {
             float* row = rows[l] + g;
-            const __m256 t = prefix(_mm256_zextps128_ps256(_mm_load_ps(row)), w[l]);
-            _mm_store_ps(row, finish(_mm256_castps256_ps128(t), w[l], y[l]));
+            const __m256 t = Wide::prefix(_mm256_zextps128_ps256(_mm_load_ps(row)), w[l]);
+            _mm_store_ps(row, finishGroup(_mm256_castps256_ps128(t), w[l].finish, y[l]));
         }
     for (int l = 0; l < Count; ++l)
         s.state[(size_t) (first + l)] = rows[l][n - 1];

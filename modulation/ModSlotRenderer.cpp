@@ -560,15 +560,20 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     }
 }
 
+forcedinline void ModSlotRenderer::resetSlide(zu::zudsp::ZuSlide<float>& slide) noexcept
+{
+    // Slewing starts from 0 when smoothing is turned on again.
+    slide.setState(0.0f, 0);
+    slide.setState(0.0f, 1);
+}
+
 forcedinline void ModSlotRenderer::addSlideLane(LfoSahEngine2& e, int j, int& count) noexcept
 {
     const auto& plan = plans[(size_t) j];
     auto& slide = e.slide;
     if (!plan.slides)
     {
-        // Slewing starts from 0 when smoothing is turned on again.
-        slide.setState(0.0f, 0);
-        slide.setState(0.0f, 1);
+        resetSlide(slide);
         return;
     }
     const float seconds = slideSeconds(plan.knobs.ksm);
@@ -792,20 +797,35 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
     pass.wave = simd::SlotPass::fromRow;
     pass.row = valueRows[j];
+    setShaping(pass, j);
     int wave = 0;
-    if (!plan.slides)
+    if (playsWholeWave(j, wave))
     {
-        setShaping(pass, j);
-        if (playsWholeWave(j, wave))
-        {
-            setWholePhases(pass, j);
-            pass.wave = wave;
-        }
+        setWholePhases(pass, j);
+        pass.wave = wave;
+    }
+    // The slide comes between the shaping and the level.
+    float slideEnd = 0.0f;
+    auto& slide = e.slide;
+    if (plan.slides)
+    {
+        const float seconds = slideSeconds(plan.knobs.ksm);
+        slide.setSlideUp(seconds);
+        slide.setSlideDown(seconds);
+        pass.slide = true;
+        pass.slideCoefficient = slide.getRiseCoefficient();
+        pass.slideState = slide.getState(0);
+        pass.slideEnd = &slideEnd;
     }
     pass.level = levelBefore;
     pass.level2 = level;
     const float half = setPolarity(pass, j);
     simd::renderSlot(pass);
+    if (plan.slides)
+    {
+        slide.setState(slideEnd, 0);
+        slide.flushNearZero();
+    }
     rec.dispValue = out[twoSubBlocks ? secondStart : 0] + half;
 }
 
@@ -871,10 +891,9 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
     else if (second)
         runChainLanes(lanes, n - secondStart, secondGroup);
 
-    // Each slot decides its second sub-block; the LFO and probability slots
-    // that slide take shaped rows over the whole block, then the slides run
-    // side by side (the level comes after them).
-    int slides = 0;
+    // Each slot decides its second sub-block. An LFO or probability slot
+    // that does not slide starts from 0 when its smoothing is turned on
+    // again; one that slides slides in its finishing pass.
     for (int j = 0; j < channels; ++j)
     {
         const auto& s = settings[(size_t) j];
@@ -885,32 +904,9 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
         if (second)
             decideWholeSlot(e, j, snap[(size_t) j], secondStart, n - secondStart);
         plan.n = n;
-        if (s.mode == LfoSahEngine2::sampleHoldMode)
-            continue;
-        if (!plan.slides)
-        {
-            addSlideLane(e, j, slides);
-            continue;
-        }
-        simd::SlotPass pass;
-        setShaping(pass, j);
-        int wave = 0;
-        if (playsWholeWave(j, wave))
-        {
-            setWholePhases(pass, j);
-            pass.wave = wave;
-        }
-        else
-        {
-            pass.wave = simd::SlotPass::fromRow;
-            pass.row = valueRows[j];
-        }
-        pass.out = valueRows[j];
-        pass.n = n;
-        simd::renderSlot(pass);
-        addSlideLane(e, j, slides);
+        if (s.mode != LfoSahEngine2::sampleHoldMode && !plan.slides)
+            resetSlide(e.slide);
     }
-    runSlideLanes(engines, slides, n);
 
     // In slot order: a level reads the lower slots' finished outputs.
     for (int j = 0; j < channels; ++j)

@@ -222,6 +222,7 @@ private:
     // Slot j's slide as the next of count lanes, or its slide's state set to 0
     // when it does not slide; then the count lanes over n samples.
     void addSlideLane(LfoSahEngine2& engine, int j, int& count) noexcept;
+    static void resetSlide(zu::zudsp::ZuSlide<float>& slide) noexcept;
     void runSlideLanes(Engines& engines, int count, int n) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;

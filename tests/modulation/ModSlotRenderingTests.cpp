@@ -578,6 +578,117 @@ TEST(ModSlotKernels, WideAndNarrowPhaseChainsGiveTheSameValues)
             }
 }
 
+TEST(ModSlotKernels, AFinishingPassThatSlidesIsTheShapedRowSlidThenFinished)
+{
+    // The slide built into the finishing pass against the three steps it
+    // stands for: the shaped values into a row, the row slid (runSlides),
+    // the row finished. The same values, bit for bit, and the same last
+    // output of the slide; every waveform and the row, each shaping, one
+    // sub-block or two, with 128-bit and 256-bit registers.
+    using namespace zu::lfo::simd;
+    RegisterWidths widths;
+    PhaseChains chains;
+    for (int l = 0; l < maxLanes; ++l)
+    {
+        chains.base[(size_t) l] = 0.13f * (float) l;
+        chains.inc[(size_t) l] = 0.0009f * (float) (l + 1);
+        chains.offset[(size_t) l] = l % 2 == 0 ? 0.0f : 0.25f;
+    }
+    alignas(16) float row[rowLength];
+    for (int i = 0; i < rowLength; ++i)
+        row[i] = 0.011f * (float) i - 0.3f;
+    struct Shape
+    {
+        int n, split;
+    };
+    for (const bool wide : widths.available())
+        for (const auto [n, split] : {Shape{1, 0}, Shape{5, 0}, Shape{32, 0}, Shape{37, 0}, Shape{64, 32},
+                                      Shape{96, 32}, Shape{100, 64}, Shape{128, 64}})
+        {
+            allowWideRegisters(wide);
+            PhaseChains c = chains;
+            if (split == 0)
+                runPhaseChains(c, maxLanes, n);
+            else
+            {
+                runPhaseChains(c, maxLanes, split);
+                runPhaseChains(c, maxLanes, n - split, split / lanes);
+            }
+            for (int wave = SlotPass::fromRow; wave < 8; ++wave)
+                for (int variant = 0; variant < 4; ++variant)
+                {
+                    const int l = (wave + variant + 8) % maxLanes;
+                    SCOPED_TRACE(testing::Message() << "wave " << wave << ", variant " << variant << ", n " << n
+                                                    << (wide ? ", 256-bit" : ", 128-bit"));
+                    SlotPass pass;
+                    pass.chains = &c;
+                    pass.lane = l;
+                    pass.inc = c.inc[(size_t) l];
+                    pass.inc2 = c.inc[(size_t) l];
+                    pass.offset = c.offset[(size_t) l];
+                    pass.split = split > 0 ? split : maxBlockSamples;
+                    pass.wave = wave;
+                    pass.row = row;
+                    pass.squareOnce = true;
+                    pass.invert = variant == 1;
+                    pass.square = variant == 2;
+                    pass.saturate = variant == 3;
+                    pass.shift = variant == 3 ? 0.1f : 0.0f;
+                    pass.n = n;
+                    const float coefficient = 0.002f + 0.05f * (float) variant;
+                    const float state = variant == 0 ? -0.0f : 0.3f;
+
+                    // The three steps.
+                    alignas(16) float shaped[rowLength]{};
+                    pass.out = shaped;
+                    renderSlot(pass);
+                    SlideLanes slide;
+                    slide.state[0] = state;
+                    slide.rise[0] = coefficient;
+                    slide.fall[0] = coefficient;
+                    slide.rows[0] = shaped;
+                    runSlides(slide, 1, n);
+                    SlotPass finishing;
+                    finishing.wave = SlotPass::fromRow;
+                    finishing.row = shaped;
+                    finishing.split = pass.split;
+                    finishing.finish = true;
+                    finishing.bias = variant == 2 ? 0.5f : 0.0f;
+                    finishing.low = variant == 2 ? -0.5f : 0.0f;
+                    finishing.high = variant == 2 ? 0.5f : 1.0f;
+                    finishing.level = 0.8f;
+                    finishing.level2 = 0.6f;
+                    finishing.n = n;
+                    alignas(16) float apart[rowLength + 1]{};
+                    finishing.out = apart + 1;
+                    renderSlot(finishing);
+
+                    // The one pass.
+                    alignas(16) float together[rowLength + 1]{};
+                    float end = -1.0f;
+                    pass.finish = true;
+                    pass.bias = finishing.bias;
+                    pass.low = finishing.low;
+                    pass.high = finishing.high;
+                    pass.level = finishing.level;
+                    pass.level2 = finishing.level2;
+                    pass.slide = true;
+                    pass.slideCoefficient = coefficient;
+                    pass.slideState = state;
+                    pass.slideEnd = &end;
+                    pass.out = together + 1;
+                    renderSlot(pass);
+
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(juce::readUnaligned<uint32_t>(apart + 1 + i),
+                                  juce::readUnaligned<uint32_t>(together + 1 + i))
+                            << "sample " << i << ": " << apart[1 + i] << " vs " << together[1 + i];
+                    ASSERT_EQ(together[n + 1], 0.0f);
+                    ASSERT_EQ(end, slide.state[0]);
+                }
+        }
+}
+
 // Different rise and fall times take the sample-by-sample form. Only the lanes
 // asked for are read and written: the rows of the others stay as they were.
 TEST(ModSlotKernels, SlidesWithTwoTimesFollowEachSampleAndOnlyTheLanesUsed)
