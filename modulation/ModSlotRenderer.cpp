@@ -27,6 +27,7 @@ forcedinline float limited(float low, float high, float v) noexcept
     const __m128 atLeastLow = _mm_max_ss(_mm_set_ss(low), _mm_set_ss(v));
     return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(high), atLeastLow));
 }
+
 // A sub-block's samples with 128-bit stores, four registers a step: the
 // compiler's own loop peels the start for alignment and steps one register
 // at a time. dest may be src (in place).
@@ -1023,9 +1024,9 @@ forcedinline bool ModSlotRenderer::continueWholeSlot(LfoSahEngine2& e, int j, in
     // What beginWholeSlot does for a later sub-block, less what the first
     // one left as it is: the knobs, the lane, the phase offset (which a
     // sample-and-hold slot sets to 0 again when it decides), the glide and
-    // the increment.
-    // Only a draw re-aligns a phase, and a draw in the first sub-block has
-    // just set the hold-off (which was lowered by that sub-block before).
+    // the increment. Only a draw re-aligns a phase, and a draw in the first
+    // sub-block has just set the hold-off (which that sub-block had lowered
+    // before).
     const bool drew = e.drawHoldoff == LfoSahEngine2::drawHoldoffSamples;
     e.drawHoldoff = juce::jmax(e.drawHoldoff - length, 0);
     e.subBlockEnd += length;

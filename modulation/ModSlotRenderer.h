@@ -9,11 +9,13 @@
 //   reads no slot channel only when, besides, a macro channel at the read
 //   position or the tempo moved since the slot's last block;
 // - each sub-block runs the serial part of the slots' phasors (one phase per
-//   group of four samples) side by side in vector registers;
+//   group of four samples) side by side in vector registers (both sub-blocks
+//   of a stretch in one run when no rate glides);
 // - then each slot computes its phases, waveform, shaping and finish in one
 //   pass, four or eight samples at a time, with no branch per sample on the
 //   waveform;
-// - the slides of the smoothing slots run four samples at a time.
+// - the slides of the smoothing slots run four samples at a time, inside
+//   that pass in the LFO and probability modes.
 //
 // The slots' knobs read the modulation block at one sample, as it stands when
 // the slot's sub-block begins: a slot whose rate, phase, offset or smoothing
@@ -222,6 +224,8 @@ private:
     // Slot j's slide as the next of count lanes, or its slide's state set to 0
     // when it does not slide; then the count lanes over n samples.
     void addSlideLane(LfoSahEngine2& engine, int j, int& count) noexcept;
+    // The state of a slot whose smoothing is off: 0, where its slide starts
+    // when the smoothing is turned on again.
     static void resetSlide(zu::zudsp::ZuSlide<float>& slide) noexcept;
     void runSlideLanes(Engines& engines, int count, int n) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
