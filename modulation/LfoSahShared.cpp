@@ -115,17 +115,13 @@ void runSlide(zu::zudsp::ZuSlide<float>& slide, ModBlock& sub, float smoothing, 
 {
     if (smoothing > 0.0f)
     {
-        const float seconds = slideSeconds(smoothing);
-        slide.setSlideUp(seconds);
-        slide.setSlideDown(seconds);
+        setSlideTimes(slide, smoothing);
         auto one = sub.getSingleChannelBlock(0);
         slide.processBlock(one, n);
     }
     else
     {
-        // Slewing starts from 0 when smoothing is turned on again.
-        slide.setState(0.0f, 0);
-        slide.setState(0.0f, 1);
+        clearSlide(slide);
     }
 }
 

@@ -139,6 +139,20 @@ float applyOutputChain(float* out, int n, const LfoData::ModUnitData& rec, const
                        ModBlock& sub) noexcept;
 // The slide's rise and fall time in seconds for a smoothing s above 0.
 float slideSeconds(float smoothing) noexcept;
+// The slide's rise and fall times for a smoothing s above 0 (both alike).
+inline void setSlideTimes(zu::zudsp::ZuSlide<float>& slide, float smoothing) noexcept
+{
+    const float seconds = slideSeconds(smoothing);
+    slide.setSlideUp(seconds);
+    slide.setSlideDown(seconds);
+}
+// The states of a slide whose smoothing is off: 0, where slewing starts when
+// the smoothing is turned on again.
+inline void clearSlide(zu::zudsp::ZuSlide<float>& slide) noexcept
+{
+    slide.setState(0.0f, 0);
+    slide.setState(0.0f, 1);
+}
 // The slide of a sub-block with smoothing s, or its states cleared when s <= 0.
 void runSlide(zu::zudsp::ZuSlide<float>& slide, ModBlock& sub, float smoothing, int n) noexcept;
 

@@ -561,25 +561,16 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     }
 }
 
-forcedinline void ModSlotRenderer::resetSlide(zu::zudsp::ZuSlide<float>& slide) noexcept
-{
-    // Slewing starts from 0 when smoothing is turned on again.
-    slide.setState(0.0f, 0);
-    slide.setState(0.0f, 1);
-}
-
 forcedinline void ModSlotRenderer::addSlideLane(LfoSahEngine2& e, int j, int& count) noexcept
 {
     const auto& plan = plans[(size_t) j];
     auto& slide = e.slide;
     if (!plan.slides)
     {
-        resetSlide(slide);
+        clearSlide(slide);
         return;
     }
-    const float seconds = slideSeconds(plan.knobs.ksm);
-    slide.setSlideUp(seconds);
-    slide.setSlideDown(seconds);
+    setSlideTimes(slide, plan.knobs.ksm);
     auto& lanes = slideLanes;
     lanes.state[(size_t) count] = slide.getState(0);
     lanes.rise[(size_t) count] = slide.getRiseCoefficient();
@@ -810,9 +801,7 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     auto& slide = e.slide;
     if (plan.slides)
     {
-        const float seconds = slideSeconds(plan.knobs.ksm);
-        slide.setSlideUp(seconds);
-        slide.setSlideDown(seconds);
+        setSlideTimes(slide, plan.knobs.ksm);
         pass.slide = true;
         pass.slideCoefficient = slide.getRiseCoefficient();
         pass.slideState = slide.getState(0);
@@ -860,14 +849,14 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
         runChainLanes(count, secondStart, 0);
     // A slot's decisions in a sub-block need only its own phases: each slot
     // decides the first and begins the second in turn.
-    chainEndGroup = oneChain ? secondGroup : -1;
+    const int firstEndGroup = oneChain ? secondGroup : -1;
     int lanes = 0;
     bool moved = false;
     for (int j = 0; j < channels; ++j)
         if (settings[(size_t) j].runs)
         {
             auto& e = *engines[(size_t) j];
-            decideWholeSlot(e, j, snap[(size_t) j], 0, secondStart);
+            decideWholeSlot(e, j, snap[(size_t) j], 0, secondStart, firstEndGroup);
             if (!second)
                 continue;
             if (oneChain)
@@ -875,7 +864,6 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
             else
                 beginWholeSlot(e, j, secondStart, n - secondStart, false, lanes++);
         }
-    chainEndGroup = -1;
     if (oneChain && moved)
     {
         // A slot drew, which may have re-aligned its phase: the second
@@ -906,7 +894,7 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
             decideWholeSlot(e, j, snap[(size_t) j], secondStart, n - secondStart);
         plan.n = n;
         if (s.mode != LfoSahEngine2::sampleHoldMode && !plan.slides)
-            resetSlide(e.slide);
+            clearSlide(e.slide);
     }
 
     // In slot order: a level reads the lower slots' finished outputs.
@@ -945,7 +933,7 @@ forcedinline void ModSlotRenderer::beginWholeSlot(LfoSahEngine2& e, int j, int o
 }
 
 forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoData::ModUnitData& rec, int offset,
-                                                   int length) noexcept
+                                                   int length, int endGroup) noexcept
 {
     const auto& s = settings[(size_t) j];
     const auto& plan = plans[(size_t) j];
@@ -982,7 +970,7 @@ forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoD
     // The probability mode draws at most once per sub-block, when its
     // phase wrapped: only then is the sub-block rendered now.
     played[(size_t) sub][(size_t) j] = e.probWave;
-    const float last = lastPhase(plan.lane, length);
+    const float last = lastPhase(plan.lane, length, endGroup);
     if (!(last < e.lastProbPhase && e.drawHoldoff <= 0))
     {
         e.lastProbPhase = last;
@@ -1004,7 +992,7 @@ forcedinline void ModSlotRenderer::decideWholeSlot(LfoSahEngine2& e, int j, LfoD
                           { renderDrawnTail(next, inc, phaseOffset, tail, count); });
 }
 
-forcedinline float ModSlotRenderer::lastPhase(int lane, int length) const noexcept
+forcedinline float ModSlotRenderer::lastPhase(int lane, int length, int endGroup) const noexcept
 {
     // As the passes compute it: the last group's base plus four increments,
     // which is where the chain ended, then the offset, its fraction taken by
@@ -1014,7 +1002,7 @@ forcedinline float ModSlotRenderer::lastPhase(int lane, int length) const noexce
         return chains.tail[lane][rest - 1];
     // A run over both sub-blocks ended later: the first one ended at the
     // second one's first group.
-    const float base = chainEndGroup < 0 ? chains.base[(size_t) lane] : chains.groupBase[chainEndGroup][(size_t) lane];
+    const float base = endGroup < 0 ? chains.base[(size_t) lane] : chains.groupBase[endGroup][(size_t) lane];
     const float ph = base + chains.offset[(size_t) lane];
     return ph - (float) (int) ph;
 }

@@ -175,12 +175,16 @@ private:
     // Slot j's sub-block of length samples from offset: its phase chain's
     // lane, then what it decides from its phases (draws, held values).
     void beginWholeSlot(LfoSahEngine2& engine, int j, int offset, int length, bool first, int lane) noexcept;
-    void decideWholeSlot(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec, int offset, int length) noexcept;
+    // endGroup: the group of the chains where the sub-block ended when the
+    // chains ran on past it (-1: where they ended).
+    void decideWholeSlot(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec, int offset, int length,
+                         int endGroup = -1) noexcept;
     // The waveform pass over the stretch of slot j (phases from the chains).
     void setWholePhases(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The phase (with the offset) of the last sample of the sub-block of
-    // length samples just run for lane (before the lane is set again).
-    float lastPhase(int lane, int length) const noexcept;
+    // length samples just run for lane (before the lane is set again;
+    // endGroup as for decideWholeSlot).
+    float lastPhase(int lane, int length, int endGroup) const noexcept;
     // Whether slot j's values are one waveform over the stretch (which); if
     // not, its row holds them once every sub-block has been rendered.
     bool playsWholeWave(int j, int& wave) noexcept;
@@ -224,9 +228,6 @@ private:
     // Slot j's slide as the next of count lanes, or its slide's state set to 0
     // when it does not slide; then the count lanes over n samples.
     void addSlideLane(LfoSahEngine2& engine, int j, int& count) noexcept;
-    // The state of a slot whose smoothing is off: 0, where its slide starts
-    // when the smoothing is turned on again.
-    static void resetSlide(zu::zudsp::ZuSlide<float>& slide) noexcept;
     void runSlideLanes(Engines& engines, int count, int n) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
@@ -267,9 +268,6 @@ private:
     // before the block, and the random value each held slot's display took last.
     bool firstStretch = true;
     int secondStart = 0;
-    // While the first sub-block of a run over both decides: the group the
-    // second begins at (-1 otherwise).
-    int chainEndGroup = -1;
     std::array<std::array<float, numSlots>, 2> increments{};
     std::array<float, numSlots> before{};
     std::array<float, numSlots> heldJitter{};
