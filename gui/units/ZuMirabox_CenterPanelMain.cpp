@@ -259,10 +259,13 @@ void ZuMirabox_CenterPanelMain::timerCallback(int timerId)
     stopTimer(syncTimer);
     if (!leftBar.isVisible())
         return;
+    // Quietly: a notification would arrive later with the left bar's range of
+    // now, and a build or restore in between (both timers overdue on a busy
+    // message thread) would be scrolled back. The user's own moves of the
+    // left bar still notify.
     auto& right = rightBar();
-    leftBar.setRangeLimits(right.getRangeLimit(), juce::sendNotificationAsync);
-    leftBar.setCurrentRange(right.getCurrentRange(), juce::sendNotificationAsync);
-    leftBar.setCurrentRangeStart(right.getCurrentRangeStart(), juce::sendNotificationAsync);
+    leftBar.setRangeLimits(right.getRangeLimit(), juce::dontSendNotification);
+    leftBar.setCurrentRange(right.getCurrentRange(), juce::dontSendNotification);
 }
 
 void ZuMirabox_CenterPanelMain::scrollBarMoved(juce::ScrollBar* bar, double newRangeStart)

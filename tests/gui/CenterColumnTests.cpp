@@ -278,7 +278,7 @@ protected:
         if (auto* box = openCallOut(*editor))
         {
             box->dismiss();
-            zutest::pumpUntil([&] { return openCallOut(*editor) == nullptr; });
+            EXPECT_TRUE(zutest::pumpUntil([&] { return openCallOut(*editor) == nullptr; }));
         }
         editor.reset();
     }
@@ -351,6 +351,30 @@ TEST_F(CenterColumnEditor, TheStoredScrollPositionIsRestoredOnceTheUnitsAreBuilt
     processor.mainTree.setProperty("c_scl_p", 1.0e30, nullptr);
     container().recallCenterPanelPos();
     EXPECT_GE(container().getViewport().getViewPositionY(), 0);
+}
+
+// A busy message thread runs the scroll bars' mirroring before the column's
+// first build and delivers what it posted only after: the stored position
+// still holds.
+TEST_F(CenterColumnEditor, TheStoredScrollPositionSurvivesTheBarsMirroredBeforeTheFirstBuild)
+{
+    processor.mainTree.setProperty("ctstate", "CT:121 221 321 421 ", nullptr);
+    processor.mainTree.setProperty("c_scl_p", 0.5, nullptr);
+    editor = zutest::makeEditor(processor);
+    ASSERT_EQ(content().getNumAddSlots(), 0) << "built before the mirroring";
+    ASSERT_TRUE(container().getLeftBar().isVisible());
+    // Both timers overdue, run in one go: the mirroring, then the build.
+    container().timerCallback(ZuMirabox_CenterPanelMain::syncTimer);
+    content().loadPanelStateFromVt();
+    ASSERT_GT(content().getNumAddSlots(), 0);
+
+    // Messages are delivered in order: once this one runs, every message
+    // posted before it has run too.
+    bool delivered = false;
+    juce::MessageManager::callAsync([&delivered] { delivered = true; });
+    ASSERT_TRUE(zutest::pumpUntil([&] { return delivered; }));
+    EXPECT_NEAR((double) processor.mainTree["c_scl_p"], 0.5, 0.02);
+    EXPECT_GT(container().getViewport().getViewPositionY(), 0);
 }
 
 TEST_F(CenterColumnEditor, APickWhoseSlotWasDeletedMeanwhileOnlyCloses)
