@@ -55,10 +55,13 @@ ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
     stopTimer(resizeRulesTimer);
     stopTimer(presetNameTimer);
     stopTimer(skinTimer);
+    // The corner refers to our constrainer, which goes before the base class.
+    resizableCorner = nullptr;
 
+    // The scale stays the one the user chose: the host may have scaled or
+    // rounded the window since.
     auto& settings = access.getSettings();
     settings.setLastWidthHeight({getWidth(), getHeight()});
-    settings.setScaleFactor((float) juce::jmax(getWidth(), 1) / (float) baseWidth);
     settings.updateAndSaveSettingFile();
 
     fileChooser.reset();
@@ -79,7 +82,8 @@ ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
 void ZumiraboxAudioProcessorEditor::resized()
 {
     const float s = (float) juce::jmax(getWidth(), 50) / (float) baseWidth;
-    access.getSettings().setScaleFactor(s);
+    if (isSizeChosenByUser())
+        access.getSettings().setScaleFactor(s);
     const auto transform = juce::AffineTransform::scale(s, s);
     background.setBounds(0, 0, baseWidth, baseHeight);
     background.setTransform(transform);
@@ -89,6 +93,17 @@ void ZumiraboxAudioProcessorEditor::resized()
         mainPanel->setTransform(transform);
     }
     keepHostWindowInStep();
+}
+
+bool ZumiraboxAudioProcessorEditor::isSizeChosenByUser() const
+{
+    return sizePickedByUser || cornerConstrainer.isDragging();
+}
+
+void ZumiraboxAudioProcessorEditor::setSizePickedByUser(int width, int height)
+{
+    const juce::ScopedValueSetter<bool> picked(sizePickedByUser, true);
+    setSize(width, height);
 }
 
 void ZumiraboxAudioProcessorEditor::keepHostWindowInStep()
@@ -114,6 +129,7 @@ void ZumiraboxAudioProcessorEditor::applyResizeRules()
     // JUCE's setResizeLimits would also force the current size into them, so
     // a stored scale below the corner's minimum (0.4) or a "50%" resize would
     // jump back to 0.55, and a host that does not follow shows the editor cut.
+    setConstrainer(&cornerConstrainer);
     setResizable(true, true);
     if (auto* c = getConstrainer())
     {
@@ -231,7 +247,7 @@ void ZumiraboxAudioProcessorEditor::menuItemSelected(int itemId)
     if (itemId >= firstResizeCommand && itemId <= lastResizeCommand)
     {
         const auto size = resizeCommandSize(itemId, baseWidth, baseHeight);
-        setSize(size.x, size.y);
+        setSizePickedByUser(size.x, size.y);
         access.getSettings().setScaleFactor(0.5f + 0.1f * (float) (itemId - firstResizeCommand));
         return;
     }
@@ -268,7 +284,8 @@ void ZumiraboxAudioProcessorEditor::menuItemSelected(int itemId)
         openAboutWndw();
         break;
     case resetWindowSizeCommand:
-        setSize(baseWidth, baseHeight);
+        setSizePickedByUser(baseWidth, baseHeight);
+        access.getSettings().setScaleFactor(1.0f);
         break;
     default:
         loadMyPreset(itemId);

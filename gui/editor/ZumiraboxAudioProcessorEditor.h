@@ -153,9 +153,27 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
 
     static int numOpenEditors;
+    // Set while a menu command sizes the window: the user picked that size.
+    bool sizePickedByUser = false;
+    // The resize corner's constrainer; it knows when the user drags the corner.
+    class CornerConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        void resizeStart() override { dragging = true; }
+        void resizeEnd() override { dragging = false; }
+        bool isDragging() const noexcept { return dragging; }
+
+    private:
+        bool dragging = false;
+    };
+    CornerConstrainer cornerConstrainer;
 
     void initializeAllParamValues();
     void applyResizeRules();
+    // Whether the size being applied is the user's own choice (the resize
+    // corner or a menu size), not the host's scaling or rounding.
+    bool isSizeChosenByUser() const;
+    void setSizePickedByUser(int width, int height);
     // Resizes the host wrapper's window component along with the editor.
     void keepHostWindowInStep();
     void startSaveAsChooser(const juce::File& startFolder);

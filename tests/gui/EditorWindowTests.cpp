@@ -34,13 +34,35 @@ TEST(EditorWindow, OpensAtTheStoredScaleRaisedToTheMinimum)
     }
 }
 
-TEST(EditorWindow, ScalesTheMainPanelAndStoresTheScaleOnEveryResize)
+// Drags the editor's resize corner by (dx, dy), as the user does.
+void dragCorner(ZumiraboxAudioProcessorEditor& editor, int dx, int dy)
+{
+    ASSERT_TRUE(zutest::pumpUntil([&] { return editor.resizableCorner != nullptr; }));
+    juce::Component& corner = *editor.resizableCorner;
+    const juce::Point<float> from{9.0f, 9.0f};
+    const auto pressed = juce::Time::getCurrentTime();
+    const auto at = [&](juce::Point<float> pos)
+    {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), pos,
+                                juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                juce::MouseInputSource::defaultTiltY, &corner, &corner, juce::Time::getCurrentTime(),
+                                from, pressed, 1, pos != from);
+    };
+    corner.mouseDown(at(from));
+    corner.mouseDrag(at(from + juce::Point<float>((float) dx, (float) dy)));
+    corner.mouseUp(at(from + juce::Point<float>((float) dx, (float) dy)));
+}
+
+TEST(EditorWindow, ScalesTheMainPanelAndStoresTheScaleTheUserResizesTo)
 {
     zutest::DefaultScaleAfterwards defaultScale;
     ZumiraboxAudioProcessor processor;
     processor.getSettingFile();
     auto editor = zutest::makeEditor(processor);
-    editor->setSize(1200, 696);
+    dragCorner(*editor, 200, 116);
+    ASSERT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 1200, 696));
 
     EXPECT_FLOAT_EQ(processor.scaleFactor, 1.2f);
     EXPECT_NEAR(storedSetting(processor, "window_scalefactor"), 1.2, 1e-6);
@@ -49,9 +71,32 @@ TEST(EditorWindow, ScalesTheMainPanelAndStoresTheScaleOnEveryResize)
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 1000, 580));
     EXPECT_EQ(panel->getBoundsInParent(), juce::Rectangle<int>(0, 0, 1200, 696));
 
-    // Widths below 50 count as 50.
+    // Widths below 50 are drawn as 50.
     editor->setSize(10, 6);
-    EXPECT_FLOAT_EQ(processor.scaleFactor, 0.05f);
+    EXPECT_EQ(panel->getBoundsInParent().getWidth(), 50);
+}
+
+// The host scales the window for its display and rounds its size: the
+// user's scale stays stored, also when the editor closes.
+TEST(EditorWindow, AResizeTheUserDidNotMakeLeavesTheStoredScale)
+{
+    zutest::DefaultScaleAfterwards defaultScale;
+    ZumiraboxAudioProcessor processor;
+    processor.getSettingFile();
+    auto editor = zutest::makeEditor(processor);
+    dragCorner(*editor, 100, 58);
+    ASSERT_FLOAT_EQ(processor.scaleFactor, 1.1f);
+
+    for (const auto& size : {juce::Point<int>(1103, 640), juce::Point<int>(1375, 797), juce::Point<int>(1099, 637)})
+    {
+        editor->setSize(size.x, size.y);
+        EXPECT_EQ(editor->getMainPanel()->getBoundsInParent().getWidth(), size.x);
+        EXPECT_FLOAT_EQ(processor.scaleFactor, 1.1f) << size.x;
+        EXPECT_NEAR(storedSetting(processor, "window_scalefactor"), 1.1, 1e-6) << size.x;
+    }
+    editor.reset();
+    EXPECT_FLOAT_EQ(processor.scaleFactor, 1.1f);
+    EXPECT_NEAR(storedSetting(processor, "window_scalefactor"), 1.1, 1e-6);
 }
 
 TEST(EditorWindow, ClosingStoresTheSizeAndScale)
@@ -60,7 +105,7 @@ TEST(EditorWindow, ClosingStoresTheSizeAndScale)
     ZumiraboxAudioProcessor processor;
     processor.getSettingFile();
     auto editor = zutest::makeEditor(processor);
-    editor->setSize(1100, 638);
+    dragCorner(*editor, 100, 58);
     editor.reset();
 
     EXPECT_EQ(processor.getLastWidthHeight(), juce::Point<int>(1100, 638));
