@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     juce-modules-source cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev
-    ccache xvfb xauth dpf-plugins-vst
+    ccache xvfb xauth dpf-plugins-vst openbox x11-utils stress-ng
 )
 
 missing=()

@@ -1,21 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <juce_events/juce_events.h>
 
-#include <gtest/gtest.h>
+#include "TestProcess.h"
 
-#include <cstdlib>
-#include <string>
+#include <gtest/gtest.h>
 
 namespace
 {
-// Settings and preset folders live under HOME: keep them away from the real one.
-void useFreshHome()
-{
-    char pattern[] = "/tmp/zu-test-home-XXXXXX";
-    if (const char* dir = mkdtemp(pattern))
-        setenv("HOME", dir, 1);
-}
-
 class JuceEnvironment : public ::testing::Environment
 {
 public:
@@ -35,8 +26,8 @@ private:
 
 int main(int argc, char** argv)
 {
-    useFreshHome();
     ::testing::InitGoogleTest(&argc, argv);
+    zutest::setUpTestProcess("zu-test");
     ::testing::AddGlobalTestEnvironment(new JuceEnvironment());
     return RUN_ALL_TESTS();
 }
