@@ -46,7 +46,7 @@ struct NoteEditorFixture : ::testing::Test
     {
         if (auto* box = custom.getEditCallOut())
             box->dismiss();
-        zutest::pumpUntil([&] { return custom.getEditCallOut() == nullptr; });
+        EXPECT_TRUE(zutest::pumpUntil([&] { return custom.getEditCallOut() == nullptr; }));
     }
     int stored(int k) const { return (int) processor.paramTree["p9_chord3_cn" + juce::String(k + 1)]; }
     void setNotes(SEQ1ChordModeEditPanel& e, const Notes& notes)

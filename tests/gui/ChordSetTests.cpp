@@ -172,7 +172,7 @@ TEST(ChordPool, DraggingDimOntoUnitThreeStoresItsId)
         EXPECT_EQ(unitProperty(processor, "p9_chord_type", n), 1) << n;
     // The drag image fades out on the message loop before it goes.
     EXPECT_TRUE(zutest::pumpUntil([&] { return !host.isDragAndDropActive(); }));
-    zutest::pumpUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); });
+    EXPECT_TRUE(zutest::pumpUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
     zutest::pumpFor(50);
     host.removeFromDesktop();
 }
@@ -301,10 +301,7 @@ TEST_F(ChordSetFiles, OtherFilesChangeNoUnitAndSubfoldersListTheirSets)
 
     // A document nested far deeper than any preset is refused unread; one
     // of a chord set's depth, with comments and quoted ">" around, loads.
-    juce::String deep;
-    for (int i = 0; i < 200000; ++i)
-        deep << "<a>";
-    folder.getChildFile("Deep.chordset").replaceWithText(deep);
+    folder.getChildFile("Deep.chordset").replaceWithText(juce::String::repeatedString("<a>", 200000));
     load(folder.getChildFile("Deep.chordset"));
     EXPECT_EQ(unitState(), before);
     EXPECT_EQ(menu.currentPresetPath, folder.getChildFile("Notes.chordset").getFullPathName());

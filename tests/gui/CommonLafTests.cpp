@@ -156,7 +156,7 @@ int resultOfClicking(juce::AlertWindow& window, const juce::String& text)
     int result = -1;
     window.enterModalState(false, juce::ModalCallbackFunction::create([&](int r) { result = r; }), false);
     buttonNamed(window, text)->triggerClick();
-    zutest::pumpUntil([&] { return result >= 0; });
+    EXPECT_TRUE(zutest::pumpUntil([&] { return result >= 0; })) << text;
     return result;
 }
 

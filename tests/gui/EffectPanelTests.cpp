@@ -4,6 +4,7 @@
 #include "MessagePump.h"
 #include "TempFolder.h"
 #include "UnitFrameFixture.h"
+#include "WidgetTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +237,7 @@ TEST_F(EffectPanel, SaveOnTheListedCurrentFileAsksInTheEditor)
     panel.calloutBoxButtonIsClicked(0);
     EXPECT_EQ(valueIn("x.chordset"), 9);
     box->dismiss();
-    zutest::pumpUntil([&] { return editor->getIndexOfChildComponent(box) < 0; });
+    EXPECT_TRUE(zutest::pumpUntil([&] { return editor->getIndexOfChildComponent(box) < 0; }));
     editor->removeChildComponent(&panel);
 }
 } // namespace
@@ -260,10 +261,7 @@ TEST_F(EffectPanel, AnAddedExtensionThatNamesAnExistingFileIsAskedAboutFirst)
     desktop.launches.back().done(folder.getChildFile("pad.txt"));
     panel.calloutBoxButtonIsClicked(0);
     EXPECT_EQ(valueIn("pad.txt.chordset"), 6);
-    for (auto* child : editor->getChildren())
-        if (auto* box = dynamic_cast<juce::CallOutBox*>(child))
-            box->dismiss();
-    zutest::pumpUntil([&] { return editor->getNumChildComponents() <= 2; });
+    EXPECT_TRUE(zutest::dismissCallOuts(*editor));
     editor->removeChildComponent(&panel);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "MessagePump.h"
 #include "ScreenWriter.h"
 #include "UnitFrameFixture.h"
+#include "WidgetTestHelpers.h"
 #include "ZuMessageWindows.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,6 @@ TEST(Screens, OverwriteQuestionInItsCallOut)
     ASSERT_NE(box, nullptr);
     const auto image = box->createComponentSnapshot(box->getLocalBounds());
     EXPECT_TRUE(zutest::writeScreen(image, "gui-overwrite.png"));
-    box->dismiss();
-    zutest::pumpUntil([&] { return editor->getNumChildComponents() <= 2; });
+    EXPECT_TRUE(zutest::dismissCallOuts(*editor));
 }
 } // namespace

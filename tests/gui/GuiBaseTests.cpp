@@ -238,7 +238,7 @@ protected:
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        zutest::pumpUntil([] { return openMenuWindow() == nullptr; });
+        EXPECT_TRUE(zutest::pumpUntil([] { return openMenuWindow() == nullptr; }));
     }
 
     ZumiraboxAudioProcessor processor;

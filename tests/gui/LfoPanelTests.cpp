@@ -148,8 +148,7 @@ TEST_F(LfoEditor, PowerOffDisablesEverythingAndHidesNothing)
 
 TEST_F(LfoEditor, ShapeChangesRedrawAndOthersDoNot)
 {
-    pumpUntil([&] { return !panel->isTimerRunning(LfoPanel::redrawTimer); });
-    ASSERT_FALSE(panel->isTimerRunning(LfoPanel::redrawTimer));
+    ASSERT_TRUE(zutest::pumpUntilSettled([&] { return !panel->isTimerRunning(LfoPanel::redrawTimer); }));
     panel->getKnob(LfoPanel::smooth).mainKnob.setValue(0.7, juce::sendNotificationSync);
     panel->getKnob(LfoPanel::freeRate).mainKnob.setValue(0.7, juce::sendNotificationSync);
     EXPECT_FALSE(panel->isTimerRunning(LfoPanel::redrawTimer));
@@ -165,10 +164,9 @@ TEST_F(LfoEditor, ShapeChangesRedrawAndOthersDoNot)
 
 TEST_F(LfoEditor, TheWaveFollowsShapeValuesALoadWritesIntoTheSlot)
 {
-    // The panel's own first drawing done, so that only the change can redraw.
-    ASSERT_TRUE(pumpUntil([&] { return !panel->isTimerRunning(LfoPanel::redrawTimer); }));
-    zutest::pumpFor(50);
-    ASSERT_FALSE(panel->isTimerRunning(LfoPanel::redrawTimer));
+    // The panel's own first drawing done, and every callback it was still
+    // owed, so that only the change can redraw.
+    ASSERT_TRUE(zutest::pumpUntilSettled([&] { return !panel->isTimerRunning(LfoPanel::redrawTimer); }));
     for (const auto& [key, value] : {std::pair<const char*, double>{"klv", 0.3}, {"bphi", 1.0}, {"bwf", 3.0}})
     {
         SCOPED_TRACE(key);

@@ -50,7 +50,7 @@ struct ScaleSection : ::testing::Test
             return;
         if (auto* box = section->type1Panel.getEditCallOut())
             box->dismiss();
-        zutest::pumpUntil([&] { return section->type1Panel.getEditCallOut() == nullptr; });
+        EXPECT_TRUE(zutest::pumpUntil([&] { return section->type1Panel.getEditCallOut() == nullptr; }));
     }
     juce::var key(int k) const { return processor.paramTree[zu::scalekeys::keyProperty(k)]; }
     static juce::StringArray names(ScaleEditPanel& e)

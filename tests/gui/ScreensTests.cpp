@@ -32,7 +32,7 @@ juce::Image snapshotOfMenu(juce::PopupMenu& menu)
         image = window->createComponentSnapshot(window->getLocalBounds());
     }
     juce::PopupMenu::dismissAllActiveMenus();
-    zutest::pumpUntil([] { return frontModal() == nullptr; });
+    EXPECT_TRUE(zutest::pumpUntil([] { return frontModal() == nullptr; }));
     return image;
 }
 

@@ -187,7 +187,7 @@ TEST(Seq1StepButtons, AltDragAcrossTheSlurRowReachesSlurButtonsOnly)
         EXPECT_FALSE(onoff.getUnit(k).getButtonOnOff()) << "onoff " << k;
 
     EXPECT_TRUE(zutest::pumpUntil([&] { return !editor->isDragAndDropActive(); }));
-    zutest::pumpUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); });
+    EXPECT_TRUE(zutest::pumpUntil([] { return !juce::Desktop::getInstance().getAnimator().isAnimating(); }));
     zutest::pumpFor(50);
     editor->removeFromDesktop();
 }

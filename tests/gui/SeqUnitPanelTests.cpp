@@ -416,6 +416,9 @@ TEST_F(SeqUnit, TargetTogglesStoreAnySubsetAndRefreshTheEditorOncePerClick)
     auto& p = add<ZuMirabox_CenterParamSeqPanel>(param, 0);
     auto& targets = p.ctrlPanel1.targetPanel;
     auto& main = *editor->getMainPanel();
+    // The editor hands the units the loaded scale once, after it settles:
+    // counted before the clicks, not between them.
+    ASSERT_TRUE(zutest::pumpUntil([&] { return main.getNumScaleUpdates() >= 1; }));
     const int before = main.getNumScaleUpdates();
     ASSERT_TRUE(zutest::click(targets.targetButtons[0]));
     EXPECT_EQ(main.getNumScaleUpdates(), before + 1);

@@ -103,7 +103,7 @@ TEST_F(SlotEditor, EngineOutsideTheButtonsIsClamped)
 TEST_F(SlotEditor, ClickingAnEngineWritesIt)
 {
     node.setProperty(prefix + "pwr", 1, nullptr);
-    pumpUntil([&] { return engines().isEnabled(); });
+    ASSERT_TRUE(pumpUntil([&] { return engines().isEnabled(); }));
     engines().getButton(2).triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return (double) node.getProperty(prefix + "engn") == 2.0; }));
     ASSERT_TRUE(pumpUntil([&] { return panel.getLfoPanel().getProbSliders().isVisible(); }));

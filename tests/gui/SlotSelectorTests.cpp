@@ -72,7 +72,7 @@ TEST(WaveformSelector, ClickWritesTheIndexAndAsksForARedraw)
     editor.addAndMakeVisible(w);
     w.setAttachment(node, prefix);
     EXPECT_EQ((double) node.getProperty(prefix + "bwf"), 0.0);
-    pumpUntil([&] { return editor.redraws > 0; });
+    ASSERT_TRUE(pumpUntil([&] { return editor.redraws > 0; }));
     const int before = editor.redraws;
     w.getToggle(6).triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return (double) node.getProperty(prefix + "bwf") == 6.0; }));

@@ -33,7 +33,7 @@ void closeEntryWindows()
     for (auto* window : openEntryWindows())
         if (auto* box = window->findParentComponentOfClass<juce::CallOutBox>())
             box->dismiss();
-    zutest::pumpUntil([] { return openEntryWindows().empty(); });
+    EXPECT_TRUE(zutest::pumpUntil([] { return openEntryWindows().empty(); }));
 }
 
 TEST(StartSizeBox, TooltipsTextsAndStyleFollowTheBinding)

@@ -144,7 +144,7 @@ TEST(UnitFrame, ADoubleClickTogglesMinimiseAndTheContainerStoresTheState)
     EXPECT_EQ(processor.mainTree["ctstate"].toString(), "CT:110 ");
 
     frame.modButton.triggerClick();
-    zutest::pumpUntil([&] { return frame.modButton.getToggleState(); });
+    ASSERT_TRUE(zutest::pumpUntil([&] { return frame.modButton.getToggleState(); }));
     EXPECT_EQ(processor.mainTree["ctstate"].toString(), "CT:111 ");
 
     frame.mouseDoubleClick(clickOn(frame, 2));
@@ -174,7 +174,7 @@ TEST(UnitFrame, OnlyARightPressInsideTheEditorOpensTheMenu)
     frame.mouseDown(clickOn(frame, 1, juce::ModifierKeys::rightButtonModifier));
     EXPECT_TRUE(zutest::pumpUntil([] { return frontModal() != nullptr; }));
     juce::PopupMenu::dismissAllActiveMenus();
-    zutest::pumpUntil([] { return frontModal() == nullptr; });
+    ASSERT_TRUE(zutest::pumpUntil([] { return frontModal() == nullptr; }));
 
     // A frame deleted while its menu is open gets no answer.
     auto doomed = std::make_unique<TestUnitPanel>(0, 0, true);

@@ -47,7 +47,7 @@ TEST_F(RackModArea, NewUnitBuildsTheFirstPageOnly)
 TEST_F(RackModArea, SecondPageIsBuiltOnceOnClick)
 {
     build();
-    pumpUntil([&] { return !area->getTabButton().isUpdatePending(); });
+    ASSERT_TRUE(pumpUntil([&] { return !area->getTabButton().isUpdatePending(); }));
     area->getTabButton().getButton(1).triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return (double) tree.getProperty("p6m520_tab") == 1.0; }));
     ASSERT_TRUE(pumpUntil([&] { return area->getCurrentTabIndex() == 1; }));

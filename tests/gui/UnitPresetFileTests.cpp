@@ -70,7 +70,7 @@ struct UnitPresetFiles : ::testing::Test
         for (auto* child : editor->getChildren())
             if (auto* box = dynamic_cast<juce::CallOutBox*>(child))
                 box->dismiss();
-        zutest::pumpUntil([this] { return openQuestion() == nullptr; });
+        EXPECT_TRUE(zutest::pumpUntil([this] { return openQuestion() == nullptr; }));
     }
 
     double savedPitchIn(const juce::File& file, int snapshot)

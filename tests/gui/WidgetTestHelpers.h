@@ -37,6 +37,24 @@ inline bool click(juce::Button& button)
     return ok;
 }
 
+// A call-out box that is a child of parent, if any.
+inline juce::CallOutBox* callOutIn(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*>(child))
+            return box;
+    return nullptr;
+}
+
+// Dismisses every call-out box of parent and waits until they are gone.
+[[nodiscard]] inline bool dismissCallOuts(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* box = dynamic_cast<juce::CallOutBox*>(child))
+            box->dismiss();
+    return pumpUntil([&] { return callOutIn(parent) == nullptr; });
+}
+
 // The content of the call-out box that is a child of parent, if any.
 template <typename Content> Content* openCallOutContent(juce::Component& parent)
 {

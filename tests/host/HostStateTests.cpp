@@ -140,14 +140,14 @@ TEST(HostState, ChunkRoundTripsIntoAFreshInstance)
     constexpr int numStateParams = 99;
     auto second = openPlugin();
     second->setChunk(chunk);
-    second->idleUntil(
+    EXPECT_TRUE(second->idleUntil(
         [&]
         {
             for (int i = 0; i < numStateParams; ++i)
                 if (second->getParameter(i) != saved[(size_t) i])
                     return false;
             return true;
-        });
+        }));
     for (int i = 0; i < numStateParams; ++i)
         EXPECT_FLOAT_EQ(second->getParameter(i), saved[(size_t) i]) << i;
     EXPECT_EQ(ChunkText::fromChunk(second->getChunk()).xml, text.xml);
@@ -335,18 +335,19 @@ TEST(HostMidi, LearntControllerMovesItsParameter)
     host->sendEvents({{0, {0xB0, 20, 127}}, {5, {0xB0, 21, 10}}, {9, {0xB0, 21, 64}}});
     host->process(512);
     // The learnt values reach their parameters on the plug-in's message thread.
-    host->idleUntil([&] { return host->getParameter(paramP1m11Snp) == 1.0f && host->getParameter(38) > 0.0f; });
+    EXPECT_TRUE(
+        host->idleUntil([&] { return host->getParameter(paramP1m11Snp) == 1.0f && host->getParameter(38) > 0.0f; }));
     EXPECT_FLOAT_EQ(host->getParameter(paramP1m11Snp), 1.0f) << "127 gives snapshot H";
     EXPECT_NEAR(host->getParameter(38), 64.0f * 0.0078741f, 1.0e-5f) << "the last value in a block counts";
 
     host->sendEvents({{0, {0xB0, 20, 64}}});
     host->process(512);
-    host->idleUntil([&] { return host->getParameter(paramP1m11Snp) != 1.0f; });
+    EXPECT_TRUE(host->idleUntil([&] { return host->getParameter(paramP1m11Snp) != 1.0f; }));
     EXPECT_NEAR(host->getParameter(paramP1m11Snp), 4.0f / 7.0f, 1.0e-6f) << "64 gives E";
 
     host->sendEvents({{0, {0xB0, 20, 0}}});
     host->process(512);
-    host->idleUntil([&] { return host->getParameter(paramP1m11Snp) == 0.0f; });
+    EXPECT_TRUE(host->idleUntil([&] { return host->getParameter(paramP1m11Snp) == 0.0f; }));
     EXPECT_FLOAT_EQ(host->getParameter(paramP1m11Snp), 0.0f) << "0 gives A";
     host->close();
 }
@@ -363,7 +364,7 @@ TEST(HostMidi, KeyboardTransposeMovesGlobalTranspose)
     {
         host->sendEvents({{0, {0x90, (unsigned char) key, 100}}});
         host->process(256);
-        host->idleUntil([&] { return host->getParameter(paramGtp) == normalised; });
+        EXPECT_TRUE(host->idleUntil([&] { return host->getParameter(paramGtp) == normalised; }));
         EXPECT_FLOAT_EQ(host->getParameter(paramGtp), normalised) << key;
     }
 

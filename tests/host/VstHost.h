@@ -78,7 +78,7 @@ public:
     // Idles the plug-in until condition holds or timeoutMs have passed;
     // returns whether it holds. The deadline is generous: a loaded machine
     // may run the plug-in's timers late, and a passing test never waits it out.
-    bool idleUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
+    [[nodiscard]] bool idleUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 
     std::vector<char> getChunk();
     void setChunk(const std::vector<char>& data);

@@ -8,12 +8,8 @@ namespace
 {
 juce::String nested(int depth, const juce::String& open = "<a>", const juce::String& close = "</a>")
 {
-    juce::String text;
-    for (int i = 0; i < depth; ++i)
-        text << open;
-    for (int i = 0; i < depth; ++i)
-        text << close;
-    return text;
+    // In one allocation: appending piece by piece copies the whole text each time.
+    return juce::String::repeatedString(open, depth) + juce::String::repeatedString(close, depth);
 }
 } // namespace
 

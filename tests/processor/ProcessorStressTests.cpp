@@ -57,7 +57,8 @@ TEST(ProcessorStress, PlayingWhileAutomatingAndSwitchingSnapshots)
     // About two seconds of traffic, and on a loaded machine at least a few
     // hundred blocks whatever the time it takes.
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    zutest::pumpUntil([&] { return zutest::millisecondsSince(start) > 2000.0 && blocks.load() > 300; }, 120000);
+    EXPECT_TRUE(
+        zutest::pumpUntil([&] { return zutest::millisecondsSince(start) > 2000.0 && blocks.load() > 300; }, 120000));
 
     running = false;
     audio.join();

@@ -61,15 +61,7 @@ juce::MemoryBlock chunkOfText(const juce::String& text)
 
 juce::String nested(int depth)
 {
-    juce::String open, close;
-    open.preallocateBytes((size_t) depth * 3);
-    close.preallocateBytes((size_t) depth * 4);
-    for (int i = 0; i < depth; ++i)
-    {
-        open << "<a>";
-        close << "</a>";
-    }
-    return open + close;
+    return juce::String::repeatedString("<a>", depth) + juce::String::repeatedString("</a>", depth);
 }
 
 // Runs what a host does on a thread of its own while the message thread
@@ -131,9 +123,7 @@ TEST(StateSafety, ASettingsFileNestedTooDeepReadsAsNoSettingsAndIsReplacedWhole)
     ASSERT_TRUE(file.getParentDirectory().createDirectory());
 
     // Nested elements, and nested text that a value would hand on to the parser.
-    juce::String escaped;
-    for (int i = 0; i < 40000; ++i)
-        escaped << "&lt;a&gt;";
+    const auto escaped = juce::String::repeatedString("&lt;a&gt;", 40000);
     const juce::String bodies[] = {
         "<PROPERTIES>" + nested(40000) + "</PROPERTIES>",
         "<PROPERTIES><VALUE name=\"deep\" val=\"" + escaped + "\"/></PROPERTIES>",

@@ -8,11 +8,14 @@
 
 #include <juce_events/juce_events.h>
 
+#include <memory>
+
 namespace zutest
 {
 // Pumps the message loop until done() holds or timeoutMs have passed; returns
-// done() at the end.
-template <typename Condition> bool pumpUntil(Condition done, int timeoutMs = 20000)
+// done() at the end. A wait that ends without its condition is a failure:
+// check the result.
+template <typename Condition> [[nodiscard]] bool pumpUntil(Condition done, int timeoutMs = 20000)
 {
     const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (!done())
@@ -22,6 +25,32 @@ template <typename Condition> bool pumpUntil(Condition done, int timeoutMs = 200
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
     }
     return true;
+}
+
+// Pumps until quiet() holds and still holds once every message posted until
+// then has been delivered: whatever was pending (asynchronous value and
+// property callbacks, the timers they start) has run. For a component that
+// must be at rest before a check.
+template <typename Condition> [[nodiscard]] bool pumpUntilSettled(Condition quiet, int timeoutMs = 20000)
+{
+    std::shared_ptr<bool> delivered;
+    return pumpUntil(
+        [&]
+        {
+            if (!quiet())
+            {
+                delivered.reset();
+                return false;
+            }
+            if (delivered == nullptr)
+            {
+                delivered = std::make_shared<bool>(false);
+                juce::MessageManager::callAsync([flag = delivered] { *flag = true; });
+                return false;
+            }
+            return *delivered;
+        },
+        timeoutMs);
 }
 
 // Pumps for about ms milliseconds. Only for checks that something does NOT

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "HostWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// Xlib's macros (None, Bool, Status ...) come last, after every other header.
+#include "XAtomsEnvironment.h"
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace
+{
+// The atoms a window manager would make, before any test loads the plug-in.
+[[maybe_unused]] auto* const atomsRegistered = ::testing::AddGlobalTestEnvironment(new zutest::XAtomsEnvironment());
+
+int xErrorCount = 0;
+int countXError(Display*, XErrorEvent*)
+{
+    ++xErrorCount;
+    return 0;
+}
+
+template <typename Fn> void forEachChild(Display* display, Window window, Fn fn)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(display, window, &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i)
+        fn(children[i]);
+    if (children != nullptr)
+        XFree(children);
+}
+} // namespace
+
+HostWindow::HostWindow(int x, int y)
+{
+    display = zutest::openDisplay();
+    if (display == nullptr)
+        return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 1000, 580, 0, 0, 0);
+    XMapWindow(display, window);
+    XSync(display, False);
+}
+
+HostWindow::~HostWindow()
+{
+    if (display == nullptr)
+        return;
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+}
+
+unsigned long HostWindow::firstChild() const
+{
+    Window first = 0;
+    forEachChild(display, window,
+                 [&](Window child)
+                 {
+                     if (first == 0)
+                         first = child;
+                 });
+    return first;
+}
+
+void HostWindow::resize(int w, int h) const
+{
+    XResizeWindow(display, window, (unsigned) w, (unsigned) h);
+    XSync(display, False);
+}
+
+std::pair<int, int> HostWindow::childSize() const
+{
+    XWindowAttributes attributes{};
+    if (const auto child = firstChild(); child != 0 && XGetWindowAttributes(display, child, &attributes) != 0)
+        return {attributes.width, attributes.height};
+    return {0, 0};
+}
+
+int HostWindow::numChildren() const
+{
+    int count = 0;
+    forEachChild(display, window, [&](Window) { ++count; });
+    return count;
+}
+
+int HostWindow::numShownTopLevelWindows() const
+{
+    int shown = 0;
+    forEachChild(display, DefaultRootWindow(display),
+                 [&](Window child)
+                 {
+                     XWindowAttributes attributes{};
+                     if (XGetWindowAttributes(display, child, &attributes) != 0 && attributes.map_state == IsViewable)
+                         ++shown;
+                 });
+    return shown;
+}
+
+void HostWindow::focusChild() const
+{
+    if (const auto child = firstChild(); child != 0)
+        XSetInputFocus(display, child, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+void HostWindow::typeKey(unsigned long keysym) const
+{
+    const auto keycode = XKeysymToKeycode(display, keysym);
+    XTestFakeKeyEvent(display, keycode, True, CurrentTime);
+    XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+    XSync(display, False);
+}
+
+void HostWindow::movePointer(int x, int y) const
+{
+    int rootX = 0, rootY = 0;
+    Window unused = 0;
+    if (const auto child = firstChild(); child != 0)
+        XTranslateCoordinates(display, child, DefaultRootWindow(display), x, y, &rootX, &rootY, &unused);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+    XSync(display, False);
+}
+
+void HostWindow::parkPointer() const
+{
+    XTestFakeMotionEvent(display, DefaultScreen(display), 0, 0, CurrentTime);
+    XSync(display, False);
+}
+
+void HostWindow::pressButton(unsigned int button, bool down) const
+{
+    XTestFakeButtonEvent(display, button, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void HostWindow::clickChild(int x, int y, unsigned int button) const
+{
+    movePointer(x, y);
+    pressButton(button, true);
+    pressButton(button, false);
+}
+
+void HostWindow::sendClickToChild(int x, int y, unsigned int button) const
+{
+    const auto child = firstChild();
+    if (child == 0)
+        return;
+    for (int type : {ButtonPress, ButtonRelease})
+    {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = child;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.time = CurrentTime;
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = button;
+        event.xbutton.state = type == ButtonRelease ? (Button1Mask << (button - Button1)) : 0;
+        event.xbutton.same_screen = True;
+        XSendEvent(display, child, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
+bool HostWindow::hasInk(int x, int y, int w, int h) const
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, x, y, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    bool ink = false;
+    for (int j = 0; j < h && !ink; ++j)
+        for (int i = 0; i < w && !ink; ++i)
+            ink = (XGetPixel(image, i, j) & 0xffffff) != 0;
+    XDestroyImage(image);
+    return ink;
+}
+
+void HostWindow::exposeChildren() const
+{
+    forEachChild(display, window, [&](Window child) { XClearArea(display, child, 0, 0, 0, 0, True); });
+    XFlush(display);
+}
+
+std::uint64_t HostWindow::fingerprint(int left, int top, int w, int h) const
+{
+    XSync(display, False);
+    XImage* image = XGetImage(display, window, left, top, (unsigned) w, (unsigned) h, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    std::uint64_t hash = 1469598103934665603ull;
+    bool anyInk = false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const auto pixel = XGetPixel(image, x, y) & 0xffffff;
+            anyInk = anyInk || pixel != 0;
+            hash = (hash ^ pixel) * 1099511628211ull;
+        }
+    XDestroyImage(image);
+    return anyInk ? hash : 0;
+}
+
+std::string HostWindow::saveImage(const std::string& name) const
+{
+    XWindowAttributes attributes{};
+    if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0)
+        return {};
+    XImage* image =
+        XGetImage(display, window, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+    const std::string path = std::string(ZU_HOST_IMAGES_DIR) + "/" + name + ".ppm";
+    std::error_code ignored;
+    std::filesystem::create_directories(ZU_HOST_IMAGES_DIR, ignored);
+    bool written = false;
+    if (FILE* out = std::fopen(path.c_str(), "wb"))
+    {
+        std::fprintf(out, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+            {
+                const auto pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {(unsigned char) (pixel >> 16), (unsigned char) (pixel >> 8),
+                                              (unsigned char) pixel};
+                std::fwrite(rgb, 1, 3, out);
+            }
+        written = std::fclose(out) == 0;
+    }
+    XDestroyImage(image);
+    return written ? path : std::string();
+}
+
+void HostWindow::countXErrors()
+{
+    XSetErrorHandler(countXError);
+}
+
+int HostWindow::numXErrors()
+{
+    return xErrorCount;
+}
