@@ -370,12 +370,21 @@ TEST(Recorder, TheFinishedTakeCrossesToTheMessageThreadRaceFree)
         return take.getEventPointer(eventsPerTake + 1)->message.isEndOfTrackMetaEvent();
     };
 
+    // 2000 reads while the takes go on, and every 100 reads a newer take
+    // than before: counted in work, not time, so that a loaded machine
+    // slows the test down but never cuts it short.
     std::set<int> seen;
     int reads = 0;
     bool allWhole = true;
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 60000.0;
-    while (allWhole && (seen.size() < 20 || reads < 2000) && juce::Time::getMillisecondCounterHiRes() < deadline)
+    int takesBefore = 0;
+    while (allWhole && reads < 2000)
     {
+        if (reads % 100 == 0)
+        {
+            while (takesFinished.load() == takesBefore)
+                std::this_thread::yield();
+            takesBefore = takesFinished.load();
+        }
         const auto take = r.recorder.getFinishedSequence();
         if (take.getNumEvents() == 0)
             continue;

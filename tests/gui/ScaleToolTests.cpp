@@ -144,12 +144,13 @@ TEST_F(ScaleSection, AKeySwitchedOffDarkensTheMiniKeyboardAndPowerOffLeavesOnlyT
 
     auto* keys = openKeyEditor();
     ASSERT_NE(keys, nullptr);
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     ASSERT_TRUE(zutest::click(keys->getWhiteKey(2)));
     EXPECT_FALSE((bool) key(2));
     EXPECT_TRUE(key(2).isBool());
+    // The mini keyboard follows after two timers (150 ms here, then 100 ms
+    // in the key panel); how long they take is not measured: JUCE's timers
+    // may fire early by the timer thread's last sleep.
     ASSERT_TRUE(zutest::pumpUntil([&] { return miniKey(4) == std::optional<bool>(false); }));
-    EXPECT_GE(zutest::millisecondsSince(start), 200.0) << "150 ms here, then 100 ms in the key panel";
     std::array<bool, 12> active{};
     processor.scaleData.getActiveNoteListForScaleDisp(active);
     EXPECT_FALSE(active[4]);

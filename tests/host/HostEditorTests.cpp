@@ -198,16 +198,16 @@ TEST(HostEditor, KeepsASmallStoredScaleAndTheMenuSizeInAHostThatResizesItsWindow
     ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() > menus; })) << "the plug-in menu opens";
     for (int i = 0; i < 4; ++i) // to "Resize", past two separators
     {
-        window.typeKey(XK_Down);
+        window.sendKeyToChild(XK_Down);
         host.idle(5);
     }
-    window.typeKey(XK_Right);
+    window.sendKeyToChild(XK_Right);
     ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() > menus + 1; })) << "its sub-menu opens";
     // A user reads the menu for a while; the editor's window, undrawn all
     // that time, drops its drawing buffer (JUCE does so after 3 s) and so
     // redraws from scratch after the resize.
     host.idleFor(3500);
-    window.typeKey(XK_Return);
+    window.sendKeyToChild(XK_Return);
     ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() == menus; })) << "the menus close";
 
     ASSERT_TRUE(host.idleUntil([&] { return window.childSize() == std::make_pair(500, 290); }))
@@ -259,7 +259,7 @@ TEST(HostEditor, ARenameFromTheQuickBarMenuTakesTheTypedName)
     window.parkPointer();
     for (unsigned long key : {XK_Up, XK_Return})
     {
-        window.typeKey(key);
+        window.sendKeyToChild(key);
         host->idle(5);
     }
     ASSERT_TRUE(host->idleUntil([&] { return window.numShownTopLevelWindows() == menus; })) << "the menu closes";
@@ -326,21 +326,21 @@ TEST(HostEditor, ClicksOnTheOtherUnitKindsReachTheSavedState)
     { return ChunkText::fromChunk(host->getChunk()).number(path, key).value_or(-1.0); };
 
     // The CC unit's block page button, under its steps.
-    hosted.click(551, 256);
+    hosted.pointerClick(551, 256);
     EXPECT_TRUE(host->idleUntil(
         [&] {
             return saved({"param", "seqmain", "ccsq1"}, "p3m31_page") == 1.0;
         }))
         << hosted.explain("page");
     // The first rack knob's own power switch.
-    hosted.click(199, 431);
+    hosted.pointerClick(199, 431);
     EXPECT_TRUE(host->idleUntil(
         [&] {
             return saved({"param", "seqmain", "ccrack1"}, "p5m51_kpwr1") == 0.0;
         }))
         << hosted.explain("knob-power");
     // The parameter unit's power switch in its header strip.
-    hosted.click(22, 73);
+    hosted.pointerClick(22, 73);
     EXPECT_TRUE(host->idleUntil([&] { return saved({"ZUMIRA8"}, "p2m21_pwr") == 0.0; })) << hosted.explain("power");
     EXPECT_EQ(HostWindow::numXErrors(), errorsBefore);
 }
@@ -444,9 +444,11 @@ TEST(HostEditor, ARecordedTakeDragsOutAsAMidiFile)
     ASSERT_FALSE(session.noteOns().empty());
     ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(888, 542, 95, 18) != noItems; }));
 
-    // Lane 0's item, dragged onto the unit column and dropped there.
+    // Lane 0's item, dragged onto the unit column and dropped there; the
+    // drag is over once its image, a window of its own, is gone.
+    const int windowsBefore = hosted.window.numShownTopLevelWindows();
     hosted.window.dragInChild(hosted.at(898), hosted.at(551), hosted.at(500), hosted.at(300), [&] { host->idle(5); });
-    host->idle(20);
+    ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() == windowsBefore; }));
     const std::string folder = temp + "/ZU-MIRA8-" + std::to_string(geteuid());
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(folder))

@@ -16,14 +16,20 @@ constexpr int fourCC(const char (&code)[5])
     return (code[0] << 24) | (code[1] << 16) | (code[2] << 8) | code[3];
 }
 
-VstHost& plugin()
+// A fresh instance for each test, closed when the test ends: an instance
+// left open until the process exits would be shut down while the process
+// tears its own statics down.
+class HostIdentity : public ::testing::Test
 {
-    static VstHost host(ZU_PLUGIN_PATH);
-    return host;
-}
+protected:
+    VstHost& plugin() { return instance; }
+
+private:
+    VstHost instance{ZU_PLUGIN_PATH};
+};
 } // namespace
 
-TEST(HostIdentity, EffectHeaderMatchesTheProduct)
+TEST_F(HostIdentity, EffectHeaderMatchesTheProduct)
 {
     auto& host = plugin();
     ASSERT_NE(host.effect(), nullptr) << host.error();
@@ -52,7 +58,7 @@ TEST(HostIdentity, EffectHeaderMatchesTheProduct)
     EXPECT_TRUE(host.canDo("receiveVstTimeInfo"));
 }
 
-TEST(HostIdentity, StereoOutputPinsAreActive)
+TEST_F(HostIdentity, StereoOutputPinsAreActive)
 {
     auto& host = plugin();
     ASSERT_NE(host.effect(), nullptr) << host.error();
@@ -70,7 +76,7 @@ TEST(HostIdentity, StereoOutputPinsAreActive)
     EXPECT_NE(left.flags & Vst2::kVstPinIsStereo, 0);
 }
 
-TEST(HostIdentity, ParametersShowTheProfile)
+TEST_F(HostIdentity, ParametersShowTheProfile)
 {
     auto& host = plugin();
     ASSERT_NE(host.effect(), nullptr) << host.error();
@@ -125,7 +131,7 @@ TEST(HostIdentity, ParametersShowTheProfile)
     }
 }
 
-TEST(HostIdentity, OpensPreparesProcessesAndCloses)
+TEST_F(HostIdentity, OpensPreparesProcessesAndCloses)
 {
     VstHost host(ZU_PLUGIN_PATH);
     ASSERT_NE(host.effect(), nullptr) << host.error();
@@ -179,7 +185,7 @@ TEST(HostCrossCheck, IndependentSynthLoadsAndPlays)
     host.close();
 }
 
-TEST(HostIdentity, TheSingleSequencerAddsNoHostParameters)
+TEST_F(HostIdentity, TheSingleSequencerAddsNoHostParameters)
 {
     auto& host = plugin();
     ASSERT_NE(host.effect(), nullptr) << host.error();

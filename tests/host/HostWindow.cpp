@@ -107,6 +107,26 @@ void HostWindow::focusChild() const
     XSync(display, False);
 }
 
+void HostWindow::sendKeyToChild(unsigned long keysym) const
+{
+    const auto child = firstChild();
+    if (child == 0)
+        return;
+    for (int type : {KeyPress, KeyRelease})
+    {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = child;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.time = CurrentTime;
+        event.xkey.keycode = XKeysymToKeycode(display, keysym);
+        event.xkey.same_screen = True;
+        XSendEvent(display, child, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
 void HostWindow::typeKey(unsigned long keysym) const
 {
     const auto keycode = XKeysymToKeycode(display, keysym);

@@ -40,6 +40,10 @@ public:
     void focusChild() const;
     // A key typed on the keyboard (XTest): it goes where the X server's focus is.
     void typeKey(unsigned long keysym) const;
+    // A key press and release sent to the first embedded window as events of
+    // its own (XSendEvent), wherever the focus is: for choosing in a menu,
+    // which takes its keys through the editor's window.
+    void sendKeyToChild(unsigned long keysym) const;
 
     // The pointer moved to (x, y) of the first embedded window (XTest).
     void movePointer(int x, int y) const;

@@ -72,6 +72,8 @@ struct HostedEditor
     // A design coordinate in the window.
     int at(int v) const { return (int) ((float) v * s); }
     void click(int x, int y) const { window.sendClickToChild(at(x), at(y)); }
+    // The same click with the pointer, as the X server delivers the user's.
+    void pointerClick(int x, int y) const { window.clickChild(at(x), at(y)); }
     // What the window shows in a design area.
     std::uint64_t picture(int x, int y, int w, int h) const { return window.fingerprint(at(x), at(y), at(w), at(h)); }
     // Saves the window's picture and says where, for a failure's message.

@@ -45,6 +45,13 @@ VstHost::VstHost(const std::string& path)
 
 VstHost::~VstHost()
 {
+    // A host closes every instance it loaded, opened or not; one left open
+    // would be torn down with the process's statics.
+    if (fx != nullptr && !isOpen)
+    {
+        dispatch(Vst2::effClose);
+        fx = nullptr;
+    }
     close();
     // The library stays loaded: a plug-in may keep process-wide threads and
     // singletons alive, and unloading it under them proves nothing here.
