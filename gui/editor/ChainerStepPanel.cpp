@@ -4,6 +4,8 @@
 #include "ZuGlobalPanelParts.h"
 #include "ZuStyleProps.h"
 
+#include <cmath>
+
 namespace
 {
 const juce::StringArray stepTexts{"A", "B", "C", "D", "E", "F", "G", "H", "-"};
@@ -61,7 +63,11 @@ void ChainerPlayPosBar::timerCallback(int)
     if (step >= 0)
     {
         const float x = step < cells.size() ? cells[step].getX() + 1.0f : 1.0f;
-        path.addRectangle(x, y0 + 1.0f, juce::jmax(cellWidth - 2.0f, 0.0f), juce::jmax(cellHeight - 2.0f, 0.0f));
+        // One pixel in from the cell's edges, but never thinner than two
+        // pixels: at the editor's usual sizes the bar is 4 pixels high and its
+        // cells 2, which that inset would leave empty.
+        const float h = juce::jmax(cellHeight - 2.0f, juce::jmin(cellHeight, 2.0f));
+        path.addRectangle(x, y0 + std::floor(0.5f * (cellHeight - h)), juce::jmax(cellWidth - 2.0f, 0.0f), h);
     }
     marker.setPath(path);
 }

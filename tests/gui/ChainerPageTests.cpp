@@ -8,6 +8,8 @@
 #include "WidgetTestHelpers.h"
 #include "ZuMirabox_BottomPanel.h"
 
+#include "../processor/SteadyHead.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -229,6 +231,88 @@ TEST_F(ChainerPage, TheMarkerFollowsTheChainersStepAndItsCellsLieUnderTheBoxes)
     processor.globalData.chrCurStep = 5;
     zutest::pumpFor(150);
     EXPECT_EQ(bar.getLastShownStep(), -1);
+}
+
+// The chainer as a host runs it: the processor plays with a transport and the
+// marker lies over the cell of whatever step the engine plays, drawn where
+// the user sees it.
+TEST_F(ChainerPage, TheMarkerLiesOverTheCellOfThePlayingStep)
+{
+    zutest::DefaultScaleAfterwards defaultScale;
+    constexpr int blockSize = 512;
+    zutest::SteadyHead head;
+    processor.setPlayHead(&head);
+    processor.prepareToPlay(48000.0, blockSize);
+    // Pitch unit 1 alternates snapshots A and B, a chain step every quarter note.
+    setParam("p0_chrpwr", 1);
+    setParam("p0_chrspd", 6);
+    setParam("p0_chrsize", 4);
+    setParam("p0_chrtar1", 1);
+    setParam("p0_chrt1stp2", 1);
+    setParam("p0_chrt1stp4", 1);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto& bar = page().stepArea.getPlayPosBar();
+    ASSERT_TRUE(zutest::pumpUntil([&] { return bar.isShowing() && processor.globalData.chrPwr.load(); }));
+
+    juce::AudioBuffer<float> audio(2, blockSize);
+    juce::MidiBuffer midi;
+    // One block per look, as a host plays while the editor runs.
+    const auto playUntil = [&](auto done)
+    {
+        return zutest::pumpUntil(
+            [&]
+            {
+                midi.clear();
+                processor.processBlock(audio, midi);
+                head.sample += blockSize;
+                return done();
+            });
+    };
+    const auto markerCell = [&]
+    {
+        const float centre = bar.getMarkerArea().getCentreX();
+        for (int k = 0; k < bar.cells.size(); ++k)
+            if (centre >= bar.cells[k].getX() && centre < bar.cells[k].getRight())
+                return k;
+        return -1;
+    };
+
+    int previous = -1;
+    for (int seen = 0; seen < 3; ++seen)
+    {
+        ASSERT_TRUE(playUntil(
+            [&]
+            {
+                const int s = processor.globalData.chrCurStep.load();
+                return s >= 0 && s != previous;
+            }));
+        const int step = processor.globalData.chrCurStep.load();
+        previous = step;
+        ASSERT_TRUE(zutest::pumpUntil([&] { return bar.getLastShownStep() == step; }));
+        const auto marker = bar.getMarkerArea();
+        EXPECT_GE(marker.getHeight(), 2.0f) << step;
+        EXPECT_EQ(markerCell(), step);
+        // Drawn: the marker's colour at its centre, on the bar as it shows.
+        const auto image = bar.createComponentSnapshot(bar.getLocalBounds(), true, 1.0f);
+        EXPECT_EQ(image.getPixelAt((int) marker.getCentreX(), (int) marker.getCentreY()), juce::Colour(0xffd0d0d0))
+            << step;
+    }
+
+    // What the user sees, at both window scales.
+    for (float scale : {1.0f, 1.5f})
+    {
+        editor->setSize((int) (1000 * scale), (int) (580 * scale));
+        ASSERT_TRUE(zutest::pumpUntil([&] { return bottom().getSkinMode() == 1; }));
+        const auto area = editor->getLocalArea(&bottom(), bottom().getLocalBounds());
+        EXPECT_TRUE(
+            zutest::writeScreen(editor->createComponentSnapshot(area, true, 1.0f),
+                                juce::String("gui-chainer-playing-") + (scale == 1.0f ? "1.0" : "1.5") + ".png"));
+    }
+    // Closed at scale 1, so that the stored scale stays 1 for the tests after.
+    editor->setSize(1000, 580);
+    editor.reset();
+    processor.setPlayHead(nullptr);
 }
 
 TEST_F(ChainerPage, ScreensOfThePageSwitchedOn)
