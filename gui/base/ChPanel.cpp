@@ -80,6 +80,15 @@ void ChPanel::setCenterPanelFlag()
     numberBox.setColour(juce::Slider::textBoxOutlineColourId, themeColour(colorTheme->unitBoxOutlineColor));
 }
 
+void ChPanel::setCaptionBeside()
+{
+    captionBeside = true;
+    // As large as the captions beside it in such a row.
+    ZuStyle::setReal(label, ZuStyle::fontsize, 0.7f);
+    ZuStyle::setReal(numberBox, ZuStyle::reducefactor, 0.2f);
+    resized();
+}
+
 void ChPanel::colorMapping()
 {
     panelColor = themeColour(colorTheme->unitBgColor);
@@ -96,6 +105,16 @@ void ChPanel::colorMapping()
 
 void ChPanel::resized()
 {
+    if (captionBeside)
+    {
+        // Stacked, a row of 11 pixels would leave the value 3 pixels.
+        const int W = getWidth(), H = getHeight();
+        const int lw = juce::jmin((int) (0.4f * (float) W), W);
+        const int g = juce::jmin(2, W - lw);
+        label.setBounds(0, 0, lw, H);
+        numberBox.setBounds(lw + g, 0, juce::jmax(0, W - lw - g), H);
+        return;
+    }
     const int x = 2, y = 1;
     const int w = juce::jmax(0, getWidth() - 4), h = juce::jmax(0, getHeight() - 2);
     const int lh = juce::jmin((int) (0.45f * (float) h), h);

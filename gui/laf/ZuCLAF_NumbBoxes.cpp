@@ -226,7 +226,7 @@ void ZuCLAF_ChNumbBox::drawRotarySlider(juce::Graphics& g, int, int, int, int, f
         strokeRect(g, F, 0.5f, outline.withMultipliedAlpha(0.75f));
         return;
     }
-    const float d = 0.25f * b.getHeight();
+    const float d = ZuStyle::real(s, ZuStyle::reducefactor, 0.25f) * b.getHeight();
     auto path = channelPaths[(size_t) channelIndex(s.getValue())];
     const juce::Rectangle<float> area(b.getX() + d, b.getY() + d, juce::jmax(b.getWidth() - 2.0f * d, 0.0f),
                                       juce::jmax(b.getHeight() - 2.0f * d, 0.0f));

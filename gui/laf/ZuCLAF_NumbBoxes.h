@@ -48,7 +48,8 @@ public:
 };
 
 // The output channel box: "M" for 0 (and below), "1" to "16", from prepared
-// outlines.
+// outlines fitted into the box less "reducefactor" (default 0.25) of its
+// height on every side.
 class ZuCLAF_ChNumbBox : public ZuCLAF_BaseBase
 {
 public:

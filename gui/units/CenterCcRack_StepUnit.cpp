@@ -24,6 +24,7 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
 
     addAndMakeVisible(channelBox);
     channelBox.setCenterPanelFlag();
+    channelBox.setCaptionBeside();
 
     for (auto* label : {&valueLabel, &nameLabel, &ccLabel})
         setUpLabel(*label);

@@ -196,6 +196,33 @@ TEST_F(CcRack, KnobAndRackPowerAreIndependent)
     EXPECT_TRUE(zutest::pumpUntil([&] { return unit.knob.isEnabled(); }));
 }
 
+// In the knob's CC row (about 11 pixels high at window scale 1.0) the
+// channel's value has the row's height, its caption beside it, and its
+// digits are drawn whole inside the box.
+TEST_F(CcRack, TheChannelValueTakesTheRowAndItsDigitsFitTheBox)
+{
+    auto& rack = add(0);
+    set(0, "kch1", 12);
+    auto& channel = rack.getKnob(0).channelBox;
+    auto& box = channel.getNumberBox();
+    ASSERT_TRUE(zutest::pumpUntil([&] { return (int) box.getValue() == 12; }));
+    EXPECT_LE(channel.getHeight(), 14);
+    EXPECT_GE(box.getHeight(), channel.getHeight() - 2);
+    EXPECT_LE(channel.getLabel().getRight(), box.getX());
+    EXPECT_GE(channel.getLabel().getHeight(), box.getHeight());
+
+    const auto image = channel.createComponentSnapshot(channel.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(zutest::writeScreen(channel.createComponentSnapshot(channel.getLocalBounds(), true, 6.0f),
+                                    "gui-ccrack-channel-box-x6.png"));
+    // Inside the outline, whatever differs from the box's fill: the digits,
+    // whole, with free pixels all round.
+    const auto inside = box.getBounds().reduced(1);
+    const auto digits = zutest::inkBoundsIn(image, inside, box.findColour(juce::Slider::textBoxBackgroundColourId));
+    EXPECT_TRUE(inside.reduced(1).contains(digits)) << digits.toString() << " in " << inside.toString();
+    EXPECT_GE(digits.getHeight(), 5);
+    EXPECT_GE(digits.getWidth(), 6) << "two digits";
+}
+
 TEST_F(CcRack, AMinimisedRackIsOneRoundedShapeInTheDarkenedUnitColour)
 {
     auto& rack = add(0);
