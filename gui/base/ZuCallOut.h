@@ -10,8 +10,10 @@
 // its check that closes the box 200 ms after opening while JUCE judges the
 // process to be in the background: an editor embedded in a host's window may
 // be judged so all along, and its call-outs must stay until the user answers.
-// A click outside and Escape still dismiss the box. The box owns content and
-// deletes both when it is dismissed. Message thread only.
+// A click outside and Escape still dismiss the box. Content larger than the
+// room the box leaves it in parent is made smaller, so that the box with its
+// frame and arrow lies inside parent. The box owns content and deletes both
+// when it is dismissed. Message thread only.
 juce::CallOutBox& launchZuCallOut(std::unique_ptr<juce::Component> content, juce::Rectangle<int> area,
                                   juce::Component& parent);
 

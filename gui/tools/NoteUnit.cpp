@@ -261,6 +261,8 @@ void NoteUnitCumstomPanel::editButtonClicked()
     auto panel =
         std::make_unique<SEQ1ChordModeEditPanel>(*this, notes[0], notes[1], notes[2], notes[3], notes[4], editColour);
     panel->unitIndex = unitIndex;
+    // The window's width; the call-out takes off its frame and arrow, so that
+    // the box, its close button included, stays inside the window.
     panel->setSize(editor->getWidth(), trunc(0.4f * (float) editor->getHeight()));
 
     editCallOut.launch(std::move(panel), editButton, *editor, themeColour(colorTheme->popupBgColor),

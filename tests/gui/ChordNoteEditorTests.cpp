@@ -3,6 +3,7 @@
 // octave numbering by host, ".chord" presets, MIDI keyboard entry and its end.
 #include "GuiTestHelpers.h"
 #include "MessagePump.h"
+#include "ScreenWriter.h"
 #include "TempFolder.h"
 #include "UnitFrameFixture.h"
 #include "WidgetTestHelpers.h"
@@ -133,7 +134,9 @@ TEST_F(NoteEditorFixture, NoteOperationsReachTheUnitsPickersAndItsStoredNotes)
     auto* noteEditor = openNoteEditor();
     ASSERT_NE(noteEditor, nullptr);
     EXPECT_EQ(noteEditor->unitIndex, 2);
-    EXPECT_EQ(noteEditor->getWidth(), editor->getWidth());
+    // The window's width less the call-out's frame and arrow on both sides.
+    ASSERT_NE(custom.getEditCallOut(), nullptr);
+    EXPECT_EQ(noteEditor->getWidth(), editor->getWidth() - 2 * custom.getEditCallOut()->getBorderSize());
     EXPECT_EQ(noteEditor->getHeight(), (int) (0.4f * (float) editor->getHeight()));
     for (const auto& c : cases)
     {
@@ -164,6 +167,40 @@ TEST_F(NoteEditorFixture, NoteOperationsReachTheUnitsPickersAndItsStoredNotes)
     for (int i = 0; i < SEQ1ChordModeEditPanel::numBlackKeys; ++i)
         EXPECT_FALSE(noteEditor->getBlackKey(i).getToggleState()) << i;
     EXPECT_EQ(noteEditor->getWhiteKey(35).getProperties()["dispnote"].toString(), "C");
+}
+
+// The call-out of the note editor, its frame and arrow included, lies inside
+// the window at every window size, the close button too; the editor keeps
+// its share of the window's height.
+TEST_F(NoteEditorFixture, TheCallOutLiesInsideTheWindowAtEveryScale)
+{
+    zutest::DefaultScaleAfterwards defaultScale;
+    for (float scale : {0.55f, 1.0f, 1.5f, 2.0f})
+    {
+        SCOPED_TRACE(scale);
+        editor->setSize((int) (1000 * scale), (int) (580 * scale));
+        custom.setBounds((int) (100 * scale), (int) (300 * scale), 60, 120);
+        auto* noteEditor = openNoteEditor();
+        ASSERT_NE(noteEditor, nullptr);
+        auto* box = custom.getEditCallOut();
+        ASSERT_NE(box, nullptr);
+        if (scale == 1.0f || scale == 1.5f)
+        {
+            EXPECT_TRUE(zutest::writeScreen(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
+                                            juce::String("tools-chord-note-editor-in-editor-") +
+                                                (scale == 1.0f ? "1.0" : "1.5") + ".png"));
+        }
+
+        const auto window = editor->getLocalBounds();
+        EXPECT_TRUE(window.contains(box->getBounds())) << box->getBounds().toString();
+        const auto& close = noteEditor->closeButton;
+        EXPECT_TRUE(window.contains(editor->getLocalArea(&close, close.getLocalBounds())));
+        EXPECT_EQ(noteEditor->getHeight(), (int) (0.4f * (float) editor->getHeight()));
+        closeNoteEditor();
+        ASSERT_EQ(custom.getEditCallOut(), nullptr);
+    }
+    // Left at scale 1, so that the stored scale stays 1 for the tests after.
+    editor->setSize(1000, 580);
 }
 
 TEST(NoteEditorHosts, OctaveNumbersFollowTheHost)

@@ -278,7 +278,8 @@ TEST_F(ChordSection, Screens)
     custom.editButtonClicked();
     auto* noteEditor = zutest::openCallOutContent<SEQ1ChordModeEditPanel>(*editor);
     ASSERT_NE(noteEditor, nullptr);
-    EXPECT_EQ(noteEditor->getBounds().getWidth(), 1000);
+    // The window's width less the call-out's frame and arrow on both sides.
+    EXPECT_EQ(noteEditor->getBounds().getWidth(), 1000 - 2 * custom.getEditCallOut()->getBorderSize());
     EXPECT_EQ(noteEditor->getHeight(), 232);
     ASSERT_TRUE(zutest::pumpUntil([&] { return noteEditor->getWhiteKey(35).getToggleState(); }));
     const auto noteImage = noteEditor->createComponentSnapshot(noteEditor->getLocalBounds(), true, 2.0f);

@@ -121,7 +121,10 @@ TEST(Seq1ChordMode, EditOpensTheNoteEditorOnTheStepsNotesAndEveryCloseEndsEntry)
 
     auto* noteEditor = open();
     ASSERT_NE(noteEditor, nullptr);
-    EXPECT_EQ(noteEditor->getWidth(), 970);
+    // 0.97 of the window's width would run past it: the window's width less
+    // the call-out's frame and arrow on both sides.
+    ASSERT_NE(panel->getEditCallOut(), nullptr);
+    EXPECT_EQ(noteEditor->getWidth(), 1000 - 2 * panel->getEditCallOut()->getBorderSize());
     EXPECT_EQ(noteEditor->getHeight(), 232);
     EXPECT_EQ(noteEditor->getNotePicker(1).getSelectedId(), 62) << "the step's notes";
     EXPECT_EQ(noteEditor->getNotePicker(3).getSelectedId(), 67);
