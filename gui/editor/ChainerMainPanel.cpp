@@ -22,6 +22,8 @@ void shapeChainerBox(juce::Component& owner, juce::Slider& box, juce::LookAndFee
         (juce::ModifierKeys::Flags)(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));
     ZuStyle::set(box, ZuStyle::barflag, 0);
     ZuStyle::set(box, ZuStyle::fontsize, 0.7);
+    // Switched off, the chainer's settings stay readable, dimmed.
+    ZuStyle::set(box, ZuStyle::showdisabled, 1);
     box.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     box.setTextBoxStyle(juce::Slider::NoTextBox, true, 20, 20);
     box.setColour(juce::Slider::backgroundColourId, theme.entry(ThemeEntry::unitAreaBgColor, 0));
@@ -58,6 +60,7 @@ ChainerCtrlPanel::ChainerCtrlPanel()
          {std::pair<juce::Label*, const char*>{&sizeLabel, "Step Size"}, {&speedLabel, "Inc Speed"}})
     {
         zu::global::addCaption(*this, *label, labelLook.get(), backgroundColour, text, 0.59f);
+        ZuStyle::set(*label, ZuStyle::showdisabled, 1);
     }
     shapeChainerBox(*this, sizeBox, boxLook.get(), "Sets the chaner step size", *colorTheme);
     shapeChainerBox(*this, speedBox, boxLook.get(), "Sets the chaner step inc speed", *colorTheme);
@@ -130,6 +133,7 @@ ChainerTargetUnitPanel::ChainerTargetUnitPanel()
     panelColor = colorTheme->entry(ThemeEntry::panelBgColor, 1);
     zu::global::addCaption(*this, label, labelLook.get(), panelColor, "T", 0.9f);
     label.setColour(juce::Label::textColourId, juce::Colour(0xff101010));
+    ZuStyle::set(label, ZuStyle::showdisabled, 1);
     shapeChainerBox(*this, box, boxLook.get(), "Sets the master chainer track for this unit", *colorTheme);
 }
 
@@ -261,6 +265,7 @@ ChainerMainPanel::ChainerMainPanel(juce::AudioProcessorValueTreeState&, juce::Va
     zu::global::keepFocusAway(trackButton);
     trackButton.setLookAndFeel(&trackLook.get());
     trackButton.setClickingTogglesState(true);
+    ZuStyle::set(trackButton, ZuStyle::showdisabled, 1);
     for (auto* button : {&powerButton, &trackButton})
     {
         button->setColour(juce::TextButton::buttonOnColourId, panelColor);

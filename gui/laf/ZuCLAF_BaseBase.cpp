@@ -2,6 +2,8 @@
 #include "ZuCLAF_BaseBase.h"
 
 #include "ZuFontData.h"
+#include "ZuMirabox_ColorTheme.h"
+#include "ZuStyleProps.h"
 
 namespace
 {
@@ -166,4 +168,23 @@ void ZuCLAF_BaseBase::createTextPath(juce::Path& out, const juce::String& text, 
     juce::Path glyphs;
     fitText(text, font, area, justification, minScaleWide).createPath(glyphs);
     out.addPath(glyphs);
+}
+
+float ZuCLAF_BaseBase::shownTextAlpha(const juce::Component& c)
+{
+    if (c.isEnabled())
+        return 1.0f;
+    return ZuStyle::integer(c, ZuStyle::showdisabled, 0) > 0 ? ZuMirabox_ColorTheme::disabledAlpha : 0.0f;
+}
+
+ZuCLAF_BaseBase::ScopedFade::ScopedFade(juce::Graphics& graphics, float alpha) : g(graphics), layered(alpha < 1.0f)
+{
+    if (layered)
+        g.beginTransparencyLayer(alpha);
+}
+
+ZuCLAF_BaseBase::ScopedFade::~ScopedFade()
+{
+    if (layered)
+        g.endTransparencyLayer();
 }

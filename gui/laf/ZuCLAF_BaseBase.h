@@ -43,6 +43,26 @@ public:
     // flags do not pick the face.
     static juce::Font faceFont(const juce::String& face, float height, int styleFlags = juce::Font::plain);
 
+    // The opacity of a control's text and value: 1 while it is enabled; while
+    // disabled the theme's disabled alpha when it stays readable (style
+    // property "showdisabled"), else 0: not drawn.
+    static float shownTextAlpha(const juce::Component& c);
+
+    // Fades what is drawn while it lives to alpha (a transparency layer),
+    // nothing at alpha 1.
+    class ScopedFade
+    {
+    public:
+        ScopedFade(juce::Graphics& graphics, float alpha);
+        ~ScopedFade();
+
+    private:
+        juce::Graphics& g;
+        bool layered;
+
+        JUCE_DECLARE_NON_COPYABLE(ScopedFade)
+    };
+
     // The minimum horizontal scales of the fitted-text functions.
     static constexpr float minScaleWide = 0.5f;
     static constexpr float minScaleNarrow = 0.8f;

@@ -110,7 +110,8 @@ void ZuCLAF_NormKnob::drawRotarySlider(juce::Graphics& g, int, int, int width, i
     g.setColour(bodyColour);
     g.fillPath(body);
 
-    if (active)
+    // The thumb, its pointer at the value and the name under the knob.
+    const auto drawFace = [&]
     {
         const auto thumb = s.findColour(juce::Slider::thumbColourId);
         const auto inner = circle(k.cx, k.cy, 0.62f * 0.86f * k.r);
@@ -123,11 +124,20 @@ void ZuCLAF_NormKnob::drawRotarySlider(juce::Graphics& g, int, int, int width, i
         const float q = juce::jmin((float) (int) (0.84f * k.h), k.h);
         drawText(g, s.getName(), "SemiBold", {k.x, k.y + q, k.w, juce::jmax(k.h - q - 1.0f, 0.0f)},
                  ZuStyle::real(s, ZuStyle::fontsize, 0.99f), text.withAlpha(0.8f), centred);
-
+    };
+    if (active)
+    {
+        drawFace();
         if (hover)
         {
             fillFrame(g, *paths, k, text.withAlpha(0.9f), false);
         }
+    }
+    else if (const float kept = shownTextAlpha(s); kept > 0.0f && s.getName() != "----")
+    {
+        // Switched off but readable: where it is set, faded.
+        ScopedFade fade(g, kept);
+        drawFace();
     }
 
     if (iscenter)
@@ -174,7 +184,8 @@ void ZuCLAF_ModFlatKnob::drawRotarySlider(juce::Graphics& g, int, int, int width
     g.setColour(s.findColour(juce::Slider::rotarySliderOutlineColourId).withAlpha(0.28f));
     g.fillPath(disc);
 
-    if (active)
+    // The thumb, its pointer at the value and the name under the knob.
+    const auto drawFace = [&]
     {
         g.setColour(thumb);
         g.fillPath(smallDisc);
@@ -183,11 +194,20 @@ void ZuCLAF_ModFlatKnob::drawRotarySlider(juce::Graphics& g, int, int, int width
         const float q = juce::jmin((float) (int) (0.8f * k.h), k.h);
         drawText3(g, s.getName(), "Medium", {k.x, k.y + q, k.w, juce::jmax(k.h - q - 1.0f, 0.0f)}, 6.5f,
                   text.withAlpha(0.8f), centred);
-
+    };
+    if (active)
+    {
+        drawFace();
         if (hover)
         {
             fillFrame(g, *paths, k, text.withAlpha(0.9f), false);
         }
+    }
+    else if (const float kept = shownTextAlpha(s); kept > 0.0f && s.getName() != "----")
+    {
+        // Switched off but readable: where it is set, faded.
+        ScopedFade fade(g, kept);
+        drawFace();
     }
 
     if (iscenter)

@@ -30,7 +30,8 @@ struct ZuKnobCacheKey
 };
 
 // The step knobs of every sequencer unit: double track, name label, end
-// labels ("L"/"R" on "Pan").
+// labels ("L"/"R" on "Pan"). Disabled, only the track and the body, or the
+// face faded when the knob stays readable ("showdisabled").
 class ZuCLAF_NormKnob : public ZuCLAF_Base
 {
 public:
@@ -42,7 +43,9 @@ private:
     juce::Path track;
 };
 
-// The LFO editor's knobs: flat disc, small name in a 6.5 pt face.
+// The LFO editor's knobs: flat disc, small name in a 6.5 pt face. Disabled,
+// only the track and the disc, or the face faded when the knob stays
+// readable ("showdisabled").
 class ZuCLAF_ModFlatKnob : public ZuCLAF_Base
 {
 public:

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuCLAF_Labels.h"
 
+#include "ZuMirabox_ColorTheme.h"
 #include "ZuStyleProps.h"
 
 namespace
 {
 const juce::Colour defaultBg(0xff000000);
-constexpr float disabledAlpha = 0.38f;
 constexpr float defaultFontSize = 0.6f;
 const char* const defaultFace = "Medium";
 
@@ -38,7 +38,7 @@ void fillBg(juce::Graphics& g, const juce::Label& label)
 
 juce::Colour textAlpha(const LabelLook& l)
 {
-    return l.textColour.withAlpha(l.enabled ? 1.0f : disabledAlpha);
+    return l.textColour.withAlpha(l.enabled ? 1.0f : ZuMirabox_ColorTheme::disabledAlpha);
 }
 } // namespace
 
@@ -53,8 +53,8 @@ void ZuCLAF_Label2::drawLabel(juce::Graphics& g, juce::Label& label)
 {
     const auto l = lookOf(label);
     fillBg(g, label);
-    if (l.enabled)
-        drawText(g, l.text, l.face, l.b, l.fontSize, l.textColour.withAlpha(1.0f), label.getJustificationType());
+    if (const float alpha = shownTextAlpha(label); alpha > 0.0f)
+        drawText(g, l.text, l.face, l.b, l.fontSize, l.textColour.withAlpha(alpha), label.getJustificationType());
 }
 
 void ZuCLAF_Label3::drawLabel(juce::Graphics& g, juce::Label& label)
@@ -84,8 +84,8 @@ void ZuCLAF_ValLabel::drawLabel(juce::Graphics& g, juce::Label& label)
     g.setColour(l.background);
     g.fillRoundedRectangle(l.b.getX() + 0.5f, l.b.getY() + 0.5f, juce::jmax(l.b.getWidth() - 1.0f, 0.0f),
                            juce::jmax(l.b.getHeight() - 1.0f, 0.0f), 1.0f);
-    if (l.enabled)
-        drawText(g, l.text, l.face, l.b, l.fontSize, l.textColour.withAlpha(1.0f), label.getJustificationType());
+    if (const float alpha = shownTextAlpha(label); alpha > 0.0f)
+        drawText(g, l.text, l.face, l.b, l.fontSize, l.textColour.withAlpha(alpha), label.getJustificationType());
 }
 
 void ZuCLAF_VerticalLabel::drawLabel(juce::Graphics& g, juce::Label& label)

@@ -8,14 +8,16 @@
 // height its style properties ask for ("fontface", "fontsize" x height).
 // Colours are the label's background and text colour ids.
 
-// The family's model: "bgcolor" fill, centred text, 38 % when disabled.
+// The family's model: "bgcolor" fill, centred text, at the theme's disabled
+// alpha (38 %) when disabled.
 class ZuCLAF_Label : public ZuCLAF_BaseBase
 {
 public:
     void drawLabel(juce::Graphics& g, juce::Label& label) override;
 };
 
-// "bgcolor" fill, the label's justification; disabled shows no text.
+// "bgcolor" fill, the label's justification; disabled shows no text, or
+// dims it when the label stays readable ("showdisabled").
 class ZuCLAF_Label2 : public ZuCLAF_BaseBase
 {
 public:
@@ -45,7 +47,8 @@ public:
 };
 
 // "bgcolor" fill with a rounded box in the background colour over it; the
-// label's justification; disabled shows only the fills.
+// label's justification; disabled shows only the fills, or dims the text
+// when the label stays readable ("showdisabled").
 class ZuCLAF_ValLabel : public ZuCLAF_BaseBase
 {
 public:

@@ -92,28 +92,33 @@ void ZuCLAF_CenterNumbBox::drawRotarySlider(juce::Graphics& g, int, int, int, in
     const auto outline = col(s, S::textBoxOutlineColourId);
     g.setColour(col(s, S::textBoxBackgroundColourId));
     g.fillRect(b);
-    if (!s.isEnabled())
-    {
+    const bool enabled = s.isEnabled();
+    if (!enabled)
         strokeRect(g, b.toFloat(), 1.0f, outline.withMultipliedAlpha(0.75f));
+    const float alpha = shownTextAlpha(s);
+    if (alpha <= 0.0f)
         return;
-    }
-    const auto T = textArea(b, juce::jmax(2, (int) std::floor(0.11 * b.getWidth())));
-    const auto bar = valueBar(s, halfInset(b));
-    if (!bar.isEmpty())
     {
-        g.setColour(col(s, S::trackColourId));
-        g.fillRect(bar);
+        ScopedFade fade(g, alpha);
+        const auto T = textArea(b, juce::jmax(2, (int) std::floor(0.11 * b.getWidth())));
+        const auto bar = valueBar(s, halfInset(b));
+        if (!bar.isEmpty())
+        {
+            g.setColour(col(s, S::trackColourId));
+            g.fillRect(bar);
+        }
+        const auto text = col(s, S::textBoxTextColourId);
+        const float size = fontSize(s, 0.6f);
+        if (s.getName().isNotEmpty())
+        {
+            drawText(g, s.getName(), fontFace(s), T, size, text, left);
+            drawText(g, valueText(s), fontFace(s), T, size, text, right);
+        }
+        else
+            drawText(g, valueText(s), fontFace(s), T, size, text, centred);
     }
-    const auto text = col(s, S::textBoxTextColourId);
-    const float size = fontSize(s, 0.6f);
-    if (s.getName().isNotEmpty())
-    {
-        drawText(g, s.getName(), fontFace(s), T, size, text, left);
-        drawText(g, valueText(s), fontFace(s), T, size, text, right);
-    }
-    else
-        drawText(g, valueText(s), fontFace(s), T, size, text, centred);
-    strokeRect(g, b.toFloat(), 0.5f, outline.withMultipliedBrightness(s.isMouseOverOrDragging() ? 3.5f : 1.0f));
+    if (enabled)
+        strokeRect(g, b.toFloat(), 0.5f, outline.withMultipliedBrightness(s.isMouseOverOrDragging() ? 3.5f : 1.0f));
 }
 
 // Start and size boxes -------------------------------------------------------------
@@ -126,33 +131,38 @@ void ZuCLAF_Seq1NumbBox::drawRotarySlider(juce::Graphics& g, int, int, int, int,
     g.fillAll(col(s, S::backgroundColourId));
     g.setColour(col(s, S::textBoxBackgroundColourId));
     g.fillRect(b);
-    if (!s.isEnabled())
-    {
+    const bool enabled = s.isEnabled();
+    if (!enabled)
         strokeRect(g, frame, 0.5f, outline.withMultipliedAlpha(0.75f));
+    const float alpha = shownTextAlpha(s);
+    if (alpha <= 0.0f)
         return;
-    }
-    const auto T = textArea(b, juce::jmax(1, (int) std::floor(0.08 * b.getWidth())));
-    const auto bar = ZuCLAF_CenterNumbBox::valueBar(s, halfInset(b));
-    if (!bar.isEmpty())
     {
-        const auto track = col(s, S::trackColourId);
-        g.setColour(track);
-        g.fillRect(bar);
-        strokeRect(g, bar, 0.5f, track.brighter(1.2f));
+        ScopedFade fade(g, alpha);
+        const auto T = textArea(b, juce::jmax(1, (int) std::floor(0.08 * b.getWidth())));
+        const auto bar = ZuCLAF_CenterNumbBox::valueBar(s, halfInset(b));
+        if (!bar.isEmpty())
+        {
+            const auto track = col(s, S::trackColourId);
+            g.setColour(track);
+            g.fillRect(bar);
+            strokeRect(g, bar, 0.5f, track.brighter(1.2f));
+        }
+        const auto text = col(s, S::textBoxTextColourId);
+        const float size = fontSize(s, 0.7f);
+        if (s.getName().isNotEmpty())
+        {
+            const float n = juce::jmin(std::floor(0.4f * T.getWidth()), T.getWidth());
+            drawText(g, valueText(s), fontFace(s),
+                     {T.getRight() - n, T.getY(), juce::jmax(n - 0.5f, 0.0f), T.getHeight()}, size, text, right);
+            drawText(g, s.getName(), fontFace(s),
+                     {T.getX(), T.getY(), juce::jmax(T.getWidth() - n - 1.0f, 0.0f), T.getHeight()}, size, text, left);
+        }
+        else
+            drawText(g, valueText(s), fontFace(s), T, size, text, centred);
     }
-    const auto text = col(s, S::textBoxTextColourId);
-    const float size = fontSize(s, 0.7f);
-    if (s.getName().isNotEmpty())
-    {
-        const float n = juce::jmin(std::floor(0.4f * T.getWidth()), T.getWidth());
-        drawText(g, valueText(s), fontFace(s), {T.getRight() - n, T.getY(), juce::jmax(n - 0.5f, 0.0f), T.getHeight()},
-                 size, text, right);
-        drawText(g, s.getName(), fontFace(s),
-                 {T.getX(), T.getY(), juce::jmax(T.getWidth() - n - 1.0f, 0.0f), T.getHeight()}, size, text, left);
-    }
-    else
-        drawText(g, valueText(s), fontFace(s), T, size, text, centred);
-    strokeRect(g, frame, 0.5f, s.isMouseOverOrDragging() ? outline.brighter(1.2f) : outline);
+    if (enabled)
+        strokeRect(g, frame, 0.5f, s.isMouseOverOrDragging() ? outline.brighter(1.2f) : outline);
 }
 
 // Hover-framed box -----------------------------------------------------------------
@@ -180,24 +190,29 @@ void ZuCLAF_CcNumbBox::drawRotarySlider(juce::Graphics& g, int, int, int width, 
     g.fillAll(col(s, S::backgroundColourId));
     g.setColour(col(s, S::textBoxBackgroundColourId));
     g.fillRoundedRectangle(F, 1.0f);
-    if (!s.isEnabled())
-    {
+    const bool enabled = s.isEnabled();
+    if (!enabled)
         strokeRounded(g, F, 0.5f, outline.withMultipliedAlpha(0.75f));
+    const float alpha = shownTextAlpha(s);
+    if (alpha <= 0.0f)
         return;
-    }
-    auto T = textArea(b, juce::jmax(2, (int) std::floor(0.11 * b.getWidth())));
-    const float a = juce::jmin(std::floor(0.2f * T.getWidth()), T.getWidth());
-    const auto arrowArea = T.removeFromRight(a);
-    const auto text = col(s, S::textBoxTextColourId);
-    auto arrow = ZU_ICON(svgArw);
-    if (!arrowArea.isEmpty())
     {
-        arrow.scaleToFit(arrowArea.getX(), arrowArea.getY(), arrowArea.getWidth(), arrowArea.getHeight(), true);
-        g.setColour(text.darker(0.1f));
-        g.fillPath(arrow);
+        ScopedFade fade(g, alpha);
+        auto T = textArea(b, juce::jmax(2, (int) std::floor(0.11 * b.getWidth())));
+        const float a = juce::jmin(std::floor(0.2f * T.getWidth()), T.getWidth());
+        const auto arrowArea = T.removeFromRight(a);
+        const auto text = col(s, S::textBoxTextColourId);
+        auto arrow = ZU_ICON(svgArw);
+        if (!arrowArea.isEmpty())
+        {
+            arrow.scaleToFit(arrowArea.getX(), arrowArea.getY(), arrowArea.getWidth(), arrowArea.getHeight(), true);
+            g.setColour(text.darker(0.1f));
+            g.fillPath(arrow);
+        }
+        drawText(g, valueText(s), fontFace(s), T, fontSize(s, 0.6f), text, centred);
     }
-    drawText(g, valueText(s), fontFace(s), T, fontSize(s, 0.6f), text, centred);
-    strokeRounded(g, F, 0.5f, outline.withMultipliedBrightness(s.isMouseOverOrDragging() ? 3.5f : 1.0f));
+    if (enabled)
+        strokeRounded(g, F, 0.5f, outline.withMultipliedBrightness(s.isMouseOverOrDragging() ? 3.5f : 1.0f));
 }
 
 // Channel box ------------------------------------------------------------------------
@@ -221,11 +236,12 @@ void ZuCLAF_ChNumbBox::drawRotarySlider(juce::Graphics& g, int, int, int, int, f
     const auto outline = col(s, S::textBoxOutlineColourId);
     g.setColour(col(s, S::textBoxBackgroundColourId));
     g.fillRect(F);
-    if (!s.isEnabled())
-    {
+    const bool enabled = s.isEnabled();
+    if (!enabled)
         strokeRect(g, F, 0.5f, outline.withMultipliedAlpha(0.75f));
+    const float alpha = shownTextAlpha(s);
+    if (alpha <= 0.0f)
         return;
-    }
     const float d = ZuStyle::real(s, ZuStyle::reducefactor, 0.25f) * b.getHeight();
     auto path = channelPaths[(size_t) channelIndex(s.getValue())];
     const juce::Rectangle<float> area(b.getX() + d, b.getY() + d, juce::jmax(b.getWidth() - 2.0f * d, 0.0f),
@@ -233,10 +249,11 @@ void ZuCLAF_ChNumbBox::drawRotarySlider(juce::Graphics& g, int, int, int, int, f
     if (!area.isEmpty())
     {
         path.scaleToFit(area.getX(), area.getY(), area.getWidth(), area.getHeight(), true);
-        g.setColour(col(s, S::textBoxTextColourId));
+        g.setColour(col(s, S::textBoxTextColourId).withMultipliedAlpha(alpha));
         g.fillPath(path);
     }
-    strokeRect(g, F, 0.5f, s.isMouseOverOrDragging() ? outline.brighter(1.2f) : outline);
+    if (enabled)
+        strokeRect(g, F, 0.5f, s.isMouseOverOrDragging() ? outline.brighter(1.2f) : outline);
 }
 
 // Global channel box -----------------------------------------------------------------

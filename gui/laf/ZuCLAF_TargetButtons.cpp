@@ -111,15 +111,19 @@ void ZuCLAF_ChainerTrkButton::drawButtonBackground(juce::Graphics& g, juce::Butt
     halves.addRectangle(R);
     g.setColour(c.button);
     g.strokePath(halves, juce::PathStrokeType(0.5f));
-    if (!button.isEnabled())
+    const float alpha = shownTextAlpha(button);
+    if (alpha <= 0.0f)
         return;
 
-    const bool upper = button.getToggleState();
-    g.setColour(c.on);
-    g.fillRect(upper ? R : L);
-    drawText(g, "Trk 1-4", "Medium", L, 0.6f, upper ? c.textOff : c.textOn, centred);
-    drawText(g, "Trk 5-8", "Medium", R, 0.6f, upper ? c.textOn : c.textOff, centred);
-    if (highlighted)
+    {
+        ScopedFade fade(g, alpha);
+        const bool upper = button.getToggleState();
+        g.setColour(c.on);
+        g.fillRect(upper ? R : L);
+        drawText(g, "Trk 1-4", "Medium", L, 0.6f, upper ? c.textOff : c.textOn, centred);
+        drawText(g, "Trk 5-8", "Medium", R, 0.6f, upper ? c.textOn : c.textOff, centred);
+    }
+    if (highlighted && button.isEnabled())
     {
         g.setColour(c.on);
         g.drawRect(r, 1.0f);

@@ -30,6 +30,8 @@ public:
 };
 
 // One switch drawn as two halves, "Trk 1-4" and "Trk 5-8", the chosen one lit.
+// Disabled, only the outlines, or all of it faded when the switch stays
+// readable ("showdisabled").
 class ZuCLAF_ChainerTrkButton : public ZuNoButtonText<ZuCLAF_Base>
 {
 public:

@@ -159,6 +159,8 @@ class ZuMirabox_ColorTheme
 public:
     static constexpr int numSkins = 16;
     using SkinColours = std::array<juce::Colour, numSkins>;
+    // The opacity of the text of a disabled control that stays readable.
+    static constexpr float disabledAlpha = 0.38f;
 
     ZuMirabox_ColorTheme();
 

@@ -66,6 +66,10 @@ inline const RealProperty maxval{"maxval"};
 inline const IntProperty istextdisp{"istextdisp"};
 inline const IntProperty valDispFlag{"valDispFlag"};
 inline const IntProperty wkeyflag{"wkeyflag"};
+// 1: a disabled control still shows its text and value, dimmed, where the
+// look would otherwise leave them out; set by panels whose switched-off
+// controls stay in view.
+inline const IntProperty showdisabled{"showdisabled"};
 inline const TextProperty choice1{"choice1"};
 inline const TextProperty choice2{"choice2"};
 

@@ -105,6 +105,9 @@ void LfoPanel::setUpKnob(ZuModulatableKnob& knob, const juce::String& name)
     knob.resized();
     knob.layoutMode = 0;
     knob.mainKnob.setLookAndFeel(&knobLook.get());
+    // A switched-off slot hides nothing: its knobs keep showing where they
+    // are set, faded.
+    ZuStyle::set(knob.mainKnob, ZuStyle::showdisabled, 1);
     knob.mainKnob.setVelocityModeParameters(
         1.0, 1, colorTheme->velocityOffset, true,
         juce::ModifierKeys::Flags(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier));

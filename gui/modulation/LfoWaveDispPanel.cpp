@@ -116,16 +116,17 @@ juce::Path LfoWaveDispPanel::buildMeterPath(float v, bool bipolar) const
 void LfoWaveDispPanel::handleDispTimer()
 {
     active = zumoddisp::isActive(*this);
-    waveDrawable.setVisible(active);
+    zumoddisp::fadeWhenDisabled(waveDrawable, *this);
     meterDrawable.setVisible(active);
     if (active)
     {
         if (!isTimerRunning(meterTimer))
             startTimer(meterTimer, 55);
-        updatePath();
     }
     else if (isTimerRunning(meterTimer))
         stopTimer(meterTimer);
+    if (isShowing())
+        updatePath();
 }
 
 void LfoWaveDispPanel::timerCallback(int id)
@@ -133,7 +134,7 @@ void LfoWaveDispPanel::timerCallback(int id)
     if (id == watchdogTimer)
     {
         active = zumoddisp::isActive(*this);
-        waveDrawable.setVisible(active);
+        zumoddisp::fadeWhenDisabled(waveDrawable, *this);
         if (active && !isTimerRunning(meterTimer))
             startTimer(meterTimer, 55);
         else if (!active && isTimerRunning(meterTimer))

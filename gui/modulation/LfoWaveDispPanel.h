@@ -9,10 +9,11 @@
 #include <utility>
 
 // The LFO-mode display of a modulation slot: one cycle of the slot's wave as
-// its editor's shape settings make it, and a narrow meter at the right edge
-// with the slot's current output, polled from the model every 55 ms while the
-// display is showing and enabled (a 1000 ms watchdog starts and stops the
-// polling). Drawn with child drawables only.
+// its editor's shape settings make it (faded while the slot is switched off),
+// and a narrow meter at the right edge with the slot's current output, polled
+// from the model every 55 ms while the display is showing and enabled (a
+// 1000 ms watchdog starts and stops the polling). Drawn with child drawables
+// only.
 class LfoWaveDispPanel : public ZuModDispBase
 {
 public:
@@ -38,6 +39,9 @@ public:
     juce::Rectangle<float> getWaveArea() const noexcept { return waveArea; }
     juce::Rectangle<int> getMeterStrip() const noexcept { return meterStrip; }
     bool hasCentreLine() const noexcept { return centreShown; }
+    bool isWaveShown() const noexcept { return waveDrawable.isVisible(); }
+    float getWaveAlpha() const noexcept { return waveDrawable.getAlpha(); }
+    bool isMeterShown() const noexcept { return meterDrawable.isVisible(); }
 
 private:
     juce::Path buildMeterPath(float v, bool bipolar) const;

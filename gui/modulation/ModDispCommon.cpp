@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModDispCommon.h"
 
+#include "ZuMirabox_ColorTheme.h"
+
 namespace zumoddisp
 {
 int displayedSnapshot(const LfoData& data, int unit)
@@ -62,3 +64,9 @@ juce::Rectangle<float> insetDrawArea(float x, float y, float w, float h)
     return {x + px, y + py, std::max(w - 2.0f * px, 0.0f), std::max(h - 2.0f * py, 0.0f)};
 }
 } // namespace zumoddisp
+
+void zumoddisp::fadeWhenDisabled(juce::Component& drawn, const juce::Component& display)
+{
+    drawn.setVisible(true);
+    drawn.setAlpha(display.isEnabled() ? 1.0f : ZuMirabox_ColorTheme::disabledAlpha);
+}

@@ -42,6 +42,11 @@ inline bool isActive(const juce::Component& c)
     return c.isShowing() && c.isEnabled();
 }
 
+// The wave or trace a display draws: in view whenever the display is, at full
+// strength while enabled and faded to the theme's disabled alpha while its
+// slot is switched off, so that the slot's shape stays readable.
+void fadeWhenDisabled(juce::Component& drawn, const juce::Component& display);
+
 // The frame and, for a bipolar slot, the centre line: filled with fillColour
 // and outlined 0.5 wide in outline colour, rebuilt into layer. An empty frame
 // (before the first layout) puts the two drawables back unchanged.

@@ -99,7 +99,7 @@ void SahWaveDispPanel::updatePath()
 void SahWaveDispPanel::handleDispTimer()
 {
     active = zumoddisp::isActive(*this);
-    traceDrawable.setVisible(active);
+    zumoddisp::fadeWhenDisabled(traceDrawable, *this);
     if (active)
     {
         if (!isTimerRunning(traceTimer))
@@ -124,7 +124,7 @@ void SahWaveDispPanel::timerCallback(int id)
     if (id != watchdogTimer)
         return;
     active = zumoddisp::isActive(*this);
-    traceDrawable.setVisible(active);
+    zumoddisp::fadeWhenDisabled(traceDrawable, *this);
     if (active && !isTimerRunning(traceTimer))
         startTimer(traceTimer, 55);
     else if (!active && isTimerRunning(traceTimer))

@@ -10,8 +10,9 @@
 // The sample-and-hold display of a modulation slot: a slow trace of the held
 // value that sweeps from the left edge to the right in 127 ticks of 55 ms and
 // starts again, like an oscilloscope. It polls the model only while showing
-// and enabled (a 1000 ms watchdog starts and stops the polling) and shows no
-// trace until the slot's phase has moved once.
+// and enabled (a 1000 ms watchdog starts and stops the polling), shows no
+// trace until the slot's phase has moved once, and keeps its last trace,
+// faded, while the slot is switched off.
 class SahWaveDispPanel : public ZuModDispBase
 {
 public:
@@ -36,6 +37,8 @@ public:
     float getSweepPosition() const noexcept { return sweepPos; }
     juce::Rectangle<float> getTraceArea() const noexcept { return traceArea; }
     bool hasCentreLine() const noexcept { return centreShown; }
+    bool isTraceShown() const noexcept { return traceDrawable.isVisible(); }
+    float getTraceAlpha() const noexcept { return traceDrawable.getAlpha(); }
 
 private:
     juce::Rectangle<float> traceArea;

@@ -107,6 +107,12 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
     ZuStyle::set(dragBox, ZuStyle::fontsize, 0.9);
     dragBox.setColour(juce::Slider::backgroundColourId, juce::Colours::transparentBlack);
     dragBox.toBack();
+
+    // A knob switched off greys its controls but keeps showing what it is
+    // set to.
+    for (juce::Component* c : std::initializer_list<juce::Component*>{
+             &knob.mainKnob, &nameLabel, &valueLabel, &ccLabel, &ccBox, &minBox, &maxBox, &channelBox.getNumberBox()})
+        ZuStyle::set(*c, ZuStyle::showdisabled, 1);
 }
 
 CenterCcRack_StepUnit::~CenterCcRack_StepUnit()

@@ -20,6 +20,21 @@ namespace
 {
 using zu::units::ccRack;
 
+float brightnessOf(juce::Colour c)
+{
+    return c.getPerceivedBrightness();
+}
+
+// The brightest pixel of region.
+float peakBrightness(const juce::Image& image, juce::Rectangle<int> region)
+{
+    float peak = 0.0f;
+    for (int y = region.getY(); y < region.getBottom(); ++y)
+        for (int x = region.getX(); x < region.getRight(); ++x)
+            peak = juce::jmax(peak, brightnessOf(image.getPixelAt(x, y)));
+    return peak;
+}
+
 struct CcRack : ::testing::Test
 {
     ~CcRack() override
@@ -221,6 +236,45 @@ TEST_F(CcRack, TheChannelValueTakesTheRowAndItsDigitsFitTheBox)
     EXPECT_TRUE(inside.reduced(1).contains(digits)) << digits.toString() << " in " << inside.toString();
     EXPECT_GE(digits.getHeight(), 5);
     EXPECT_GE(digits.getWidth(), 6) << "two digits";
+}
+
+// A knob switched off keeps showing what it is set to: its name, value, CC
+// and channel, dimmer than on a knob that is on.
+TEST_F(CcRack, ASwitchedOffKnobShowsItsSettingsDimmed)
+{
+    auto& rack = add(0);
+    for (int j : {1, 2})
+    {
+        set(0, "kname" + juce::String(j), "Cutoff");
+        set(0, "ktarcc" + juce::String(j), 75);
+        set(0, "kch" + juce::String(j), 3);
+        set(0, "kval" + juce::String(j), 0.5);
+    }
+    set(0, "kpwr2", 0);
+    auto& on = rack.getKnob(0);
+    auto& off = rack.getKnob(1);
+    ASSERT_TRUE(zutest::pumpUntil([&] { return !off.nameLabel.isEnabled() && off.nameLabel.getText() == "Cutoff"; }));
+    ASSERT_TRUE(zutest::pumpUntil([&] { return off.valueLabel.getText() == "64" && on.valueLabel.getText() == "64"; }));
+
+    const auto shot = [](CenterCcRack_StepUnit& u)
+    { return u.createComponentSnapshot(u.getLocalBounds(), true, 1.0f); };
+    const auto onImage = shot(on), offImage = shot(off);
+    EXPECT_TRUE(zutest::writeScreen(off.createComponentSnapshot(off.getLocalBounds(), true, 4.0f),
+                                    "gui-ccrack-knob-off-x4.png"));
+    const auto inside = [&](juce::Component& c) { return off.getLocalArea(&c, c.getLocalBounds()).reduced(2); };
+    const std::vector<std::pair<const char*, juce::Component*>> parts{{"name", &off.nameLabel},
+                                                                      {"value", &off.valueLabel},
+                                                                      {"CC", &off.ccBox},
+                                                                      {"channel", &off.channelBox.getNumberBox()},
+                                                                      {"Min", &off.minBox}};
+    for (const auto& [what, part] : parts)
+    {
+        const auto region = inside(*part);
+        ASSERT_FALSE(region.isEmpty()) << what;
+        const auto background = offImage.getPixelAt(region.getX(), region.getY());
+        EXPECT_FALSE(zutest::inkBoundsIn(offImage, region, background).isEmpty()) << what << " shows nothing";
+        EXPECT_LT(peakBrightness(offImage, region), peakBrightness(onImage, region)) << what << " is not dimmed";
+    }
 }
 
 TEST_F(CcRack, AMinimisedRackIsOneRoundedShapeInTheDarkenedUnitColour)

@@ -66,6 +66,31 @@ TEST_F(ChainerPage, PowerShowsTheStepsAndEnablesTheControls)
     EXPECT_TRUE(zutest::pumpUntil([&] { return !p.stepArea.isVisible() && !p.ctrlPanel.isEnabled(); }));
 }
 
+// Switched off, the page still shows what the chainer is set to, dimmed:
+// the step count, the speed and the targets' tracks, and their captions.
+TEST_F(ChainerPage, SwitchedOffItsSettingsStayReadableDimmed)
+{
+    auto& p = page();
+    setParam("p0_chrtar2", 3);
+    ASSERT_TRUE(zutest::pumpUntil([&] { return !p.ctrlPanel.isEnabled() && !p.stepArea.isVisible(); }));
+    ASSERT_TRUE(zutest::pumpUntil([&] { return shownText(p.targetPanel.getCell(2).box) == "3"; }));
+    EXPECT_TRUE(
+        zutest::writeScreen(p.createComponentSnapshot(p.getLocalBounds(), true, 2.0f), "gui-chainer-off-x2.png"));
+    const std::vector<std::pair<const char*, juce::Component*>> parts{{"step count", &p.ctrlPanel.sizeBox},
+                                                                      {"speed", &p.ctrlPanel.speedBox},
+                                                                      {"caption", &p.ctrlPanel.sizeLabel},
+                                                                      {"target", &p.targetPanel.getCell(2).box},
+                                                                      {"track group", &p.trackButton}};
+    for (const auto& [what, part] : parts)
+    {
+        EXPECT_FALSE(part->isEnabled()) << what;
+        const auto image = part->createComponentSnapshot(part->getLocalBounds(), true, 1.0f);
+        const auto inside = part->getLocalBounds().reduced(2);
+        const auto background = image.getPixelAt(inside.getX(), inside.getY());
+        EXPECT_FALSE(zutest::inkBoundsIn(image, inside, background).isEmpty()) << what << " shows nothing";
+    }
+}
+
 TEST_F(ChainerPage, TheCycleLengthEnablesItsStepsInEveryTrack)
 {
     // From the first re-sync on: length 4.

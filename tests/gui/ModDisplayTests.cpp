@@ -126,8 +126,14 @@ TEST_F(WaveDisplay, HiddenOrDisabledDisplayStopsPolling)
     ASSERT_TRUE(pumpUntil([&] { return disp.isTimerRunning(LfoWaveDispPanel::meterTimer); }));
     disp.setEnabled(false);
     EXPECT_FALSE(disp.isTimerRunning(LfoWaveDispPanel::meterTimer));
+    // A switched-off slot still shows its wave, dimmed, but no level.
+    EXPECT_TRUE(disp.isWaveShown());
+    EXPECT_LT(disp.getWaveAlpha(), 1.0f);
+    EXPECT_FALSE(disp.isMeterShown());
     disp.setEnabled(true);
     EXPECT_TRUE(disp.isTimerRunning(LfoWaveDispPanel::meterTimer));
+    EXPECT_EQ(disp.getWaveAlpha(), 1.0f);
+    EXPECT_TRUE(disp.isMeterShown());
     host.setVisible(false); // the display itself is told nothing: the watchdog sees it
     EXPECT_TRUE(pumpUntil([&] { return !disp.isTimerRunning(LfoWaveDispPanel::meterTimer); }, 5000));
 }
@@ -186,7 +192,11 @@ TEST_F(SahDisplay, ReactivationRestartsAndHidingStopsPolling)
     EXPECT_GT(disp.getSweepPosition(), 1.0f);
     disp.setEnabled(false);
     EXPECT_FALSE(disp.isTimerRunning(SahWaveDispPanel::traceTimer));
+    // A switched-off slot keeps its last trace in view, dimmed.
+    EXPECT_TRUE(disp.isTraceShown());
+    EXPECT_LT(disp.getTraceAlpha(), 1.0f);
     disp.setEnabled(true);
+    EXPECT_EQ(disp.getTraceAlpha(), 1.0f);
     host.setVisible(false);
     EXPECT_TRUE(pumpUntil([&] { return !disp.isTimerRunning(SahWaveDispPanel::traceTimer); }, 5000));
 }
