@@ -14,20 +14,12 @@ template <size_t N>
 void buildRow(juce::Component& parent, std::array<MappableButton, N>& buttons, juce::LookAndFeel& lookAndFeel,
               const char* const (&texts)[N], const juce::String& tooltip, std::function<void(juce::Button*)> onClick)
 {
-    for (size_t i = 0; i < N; ++i)
+    zu::radiorow::addRow(parent, buttons, lookAndFeel, texts, onClick);
+    for (auto& b : buttons)
     {
-        auto& b = buttons[i];
-        parent.addAndMakeVisible(b);
-        b.setRadioGroupId(1000);
-        b.setLookAndFeel(&lookAndFeel);
-        b.setClickingTogglesState(true);
         ZuStyle::setReal(b, ZuStyle::fontsize, 0.8f);
-        b.setButtonText(texts[i]);
-        ZuStyle::set(b, ZuStyle::index, (int) i);
-        b.onClick = [onClick, &b] { onClick(&b); };
         b.setTooltip(tooltip);
     }
-    zu::radiorow::connectEdges(buttons, false);
 }
 
 // Binds the hidden slider to the parameter (replacing an earlier binding)

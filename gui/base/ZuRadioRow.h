@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // A row of radio buttons that mirrors a hidden slider (bound to a host
 // parameter or a tree property): each button carries its place in the
 // property "index"; a click on a button that is now on selects it and moves
@@ -37,6 +39,13 @@ template <typename Buttons> void followSlider(const juce::Slider& slider, int& c
     buttons[(size_t) v].setToggleState(true, juce::dontSendNotification);
 }
 
+// Adds the buttons to owner as one row of radio toggles (group 1000) drawn by
+// look, each with its text and its place ("index"); a click reports the
+// button to onClick. The row's edges are joined.
+template <typename Buttons, typename Texts>
+void addRow(juce::Component& owner, Buttons& buttons, juce::LookAndFeel& look, const Texts& texts,
+            const std::function<void(juce::Button*)>& onClick);
+
 // Joins the buttons of a row: the first on its right (or bottom), the last
 // on its left (or top), the others on both.
 template <typename Buttons> void connectEdges(Buttons& buttons, bool vertical, int extraEdges = 0)
@@ -47,6 +56,24 @@ template <typename Buttons> void connectEdges(Buttons& buttons, bool vertical, i
     const auto count = std::size(buttons);
     for (size_t i = 0; i < count; ++i)
         buttons[i].setConnectedEdges(extraEdges | (i > 0 ? before : 0) | (i + 1 < count ? after : 0));
+}
+
+template <typename Buttons, typename Texts>
+void addRow(juce::Component& owner, Buttons& buttons, juce::LookAndFeel& look, const Texts& texts,
+            const std::function<void(juce::Button*)>& onClick)
+{
+    int i = 0;
+    for (auto& b : buttons)
+    {
+        owner.addAndMakeVisible(b);
+        b.setRadioGroupId(1000);
+        b.setLookAndFeel(&look);
+        b.setClickingTogglesState(true);
+        b.setButtonText(texts[(size_t) i]);
+        ZuStyle::set(b, ZuStyle::index, i++);
+        b.onClick = [onClick, &b] { onClick(&b); };
+    }
+    connectEdges(buttons, false);
 }
 
 // Prepares a slider that is never shown: a linear bar without a text box.

@@ -10,20 +10,11 @@ SEQ1RadioSelector<N, Look>::SEQ1RadioSelector(const std::array<const char*, N>& 
 {
     zu::radiorow::prepareHiddenSlider(hiddenSlider, sliderName);
     hiddenSlider.addListener(this);
-    for (int i = 0; i < N; ++i)
-    {
-        auto& b = buttons[(size_t) i];
-        buttonTexts.add(texts[(size_t) i]);
-        addAndMakeVisible(b);
-        b.setRadioGroupId(1000);
-        b.setLookAndFeel(&buttonLook.get());
-        b.setClickingTogglesState(true);
-        b.setButtonText(texts[(size_t) i]);
-        ZuStyle::set(b, ZuStyle::index, i);
-        b.setTooltip(tooltips[(size_t) i]);
-        b.onClick = [this, &b] { buttonClicked(&b); };
-    }
-    zu::radiorow::connectEdges(buttons, false);
+    for (const auto* text : texts)
+        buttonTexts.add(text);
+    zu::radiorow::addRow(*this, buttons, buttonLook.get(), texts, [this](juce::Button* b) { buttonClicked(b); });
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i].setTooltip(tooltips[i]);
 }
 
 template <int N, typename Look> void SEQ1RadioSelector<N, Look>::buttonClicked(juce::Button* button)
@@ -46,20 +37,12 @@ template <int N, typename Look> void SEQ1RadioSelector<N, Look>::setValue(float 
 
 template <int N, typename Look> void SEQ1RadioSelector<N, Look>::colorMapping()
 {
-    for (auto& b : buttons)
-    {
-        ZuStyle::set(b, ZuStyle::bgcolor, themeColour(colorTheme->panelBgColor));
-        ZuStyle::set(b, ZuStyle::outlinecolor, themeColour(colorTheme->buttonOutlineColor));
-        zu::seq1::setButtonColours(
-            b, themeColour(colorTheme->selectorOnColor), themeColour(colorTheme->selectorOffColor),
-            themeColour(colorTheme->selectorTextOffColor), themeColour(colorTheme->buttonTextOnColor));
-    }
+    zu::seq1::colourRadioRow(buttons, *colorTheme, skinMode);
     repaint();
 }
 
 template class SEQ1RadioSelector<6>;
 template class SEQ1RadioSelector<3>;
-template class SEQ1RadioSelector<5, ZuCLAF_OctButton>;
 
 // ---------------------------------------------------------------------------
 

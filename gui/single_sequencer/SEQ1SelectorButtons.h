@@ -11,6 +11,23 @@
 
 #include <array>
 
+namespace zu::seq1
+{
+// The skin's selector colours on every button of a row.
+template <size_t N>
+void colourRadioRow(std::array<MappableButton, N>& buttons, const ZuMirabox_ColorTheme& theme, int skin)
+{
+    for (auto& b : buttons)
+    {
+        ZuStyle::set(b, ZuStyle::bgcolor, theme.entry(ThemeEntry::panelBgColor, skin));
+        ZuStyle::set(b, ZuStyle::outlinecolor, theme.entry(ThemeEntry::buttonOutlineColor, skin));
+        setButtonColours(
+            b, theme.entry(ThemeEntry::selectorOnColor, skin), theme.entry(ThemeEntry::selectorOffColor, skin),
+            theme.entry(ThemeEntry::selectorTextOffColor, skin), theme.entry(ThemeEntry::buttonTextOnColor, skin));
+    }
+}
+} // namespace zu::seq1
+
 // A row of N radio toggles (group 1000) mirrored by a hidden slider that
 // holds the selected index: a click writes the index into the slider at
 // once (a binding then writes its parameter); a slider change from a binding

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SEQ1StepOctPanel.h"
 
+#include "ZuRadioRow.h"
 #include "ZuStyleProps.h"
 
 namespace
@@ -16,12 +17,41 @@ const char* const modSuffixes[] = {"_modsrc1", "_moddep1", "_modsrc2", "_moddep2
 } // namespace
 
 OctButton::OctButton()
-    : SEQ1RadioSelector<5, ZuCLAF_OctButton>({"-2", "-1", "0", "+1", "+2"}, {"", "", "", "", ""}, "Octave")
 {
-    for (auto& b : buttons)
+    zu::radiorow::prepareHiddenSlider(octSlider, "Octave");
+    octSlider.addListener(this);
+    const std::array<const char*, numButtons> texts{"-2", "-1", "0", "+1", "+2"};
+    zu::radiorow::addRow(*this, octButtons, buttonLook.get(), texts, [this](juce::Button* b) { buttonClicked(b); });
+    for (auto& b : octButtons)
         ZuStyle::set(b, ZuStyle::fontsize, 0.9f);
     // The construction colours are the skin's.
-    SEQ1RadioSelector<5, ZuCLAF_OctButton>::colorMapping();
+    zu::seq1::colourRadioRow(octButtons, *colorTheme, skinMode);
+}
+
+OctButton::~OctButton()
+{
+    stopTimer(followTimer);
+    octSlider.removeListener(this);
+    for (auto& b : octButtons)
+        b.setLookAndFeel(nullptr);
+}
+
+void OctButton::setValue(float v)
+{
+    getButton(zu::toIntSaturating(v)).setToggleState(true, juce::sendNotification);
+}
+
+void OctButton::buttonClicked(juce::Button* button)
+{
+    zu::radiorow::selectFromClick(button, curOctIndex, octSlider);
+}
+
+void OctButton::timerCallback(int timerID)
+{
+    if (timerID != followTimer)
+        return;
+    stopTimer(followTimer);
+    zu::radiorow::followSlider(octSlider, curOctIndex, octButtons);
 }
 
 void OctButton::resized()
@@ -29,7 +59,7 @@ void OctButton::resized()
     const int iw = getWidth() - 2;
     const int bw = juce::jmax(0, zu::seq1::trunc(0.19f * (float) iw));
     int x = 1 + zu::seq1::trunc(0.5f * (float) (iw - numButtons * bw - 4));
-    for (auto& b : buttons)
+    for (auto& b : octButtons)
     {
         b.setBounds(x, 1, bw, juce::jmax(0, getHeight() - 2));
         x += bw + 1;
@@ -39,7 +69,8 @@ void OctButton::resized()
 void OctButton::colorMapping()
 {
     panelColor = themeColour(colorTheme->panelBgColor);
-    SEQ1RadioSelector<5, ZuCLAF_OctButton>::colorMapping();
+    zu::seq1::colourRadioRow(octButtons, *colorTheme, skinMode);
+    repaint();
 }
 
 // ---------------------------------------------------------------------------

@@ -17,18 +17,38 @@
 // slider holding the selected index 0..4 (2 is no shift). A click moves the
 // slider at once; a slider change from elsewhere lights its button 100 ms
 // after the last change. Message thread only.
-class OctButton : public SEQ1RadioSelector<5, ZuCLAF_OctButton>
+class OctButton : public ZuGuiBase
 {
+    ZuShared<ZuCLAF_OctButton> buttonLook;
+
 public:
+    static constexpr int numButtons = 5;
+    static constexpr int followTimer = 0;
+    static constexpr int followDelayMs = 100;
+
     OctButton();
+    ~OctButton() override;
 
     // Binds nothing: the octave is stored only in snapshots.
     void setAttachment(juce::AudioProcessorValueTreeState&, juce::String) {}
+    // Selects button clamp(int(v), 0, 4) as a click does.
+    void setValue(float v);
 
+    void buttonClicked(juce::Button* button) override;
+    void sliderValueChanged(juce::Slider*) override { startTimer(followTimer, followDelayMs); }
+    void timerCallback(int timerID) override;
     void resized() override;
     void colorMapping() override;
 
+    int getCurrentIndex() const noexcept { return curOctIndex; }
+    juce::Slider& getHiddenSlider() noexcept { return octSlider; }
+    MappableButton& getButton(int i) noexcept { return octButtons[(size_t) juce::jlimit(0, numButtons - 1, i)]; }
+
 private:
+    int curOctIndex = 0;
+    juce::Slider octSlider;
+    std::array<MappableButton, numButtons> octButtons;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OctButton)
 };
 
