@@ -20,6 +20,10 @@ const char* const unitFolderKeys[PluginSettingState::numUnitKinds] = {"preset_pc
 const char* const unitFolderNames[PluginSettingState::numUnitKinds] = {
     "/ZU-MIRA8/SEQ Unit/Pitch SEQ", "/ZU-MIRA8/SEQ Unit/Param SEQ", "/ZU-MIRA8/SEQ Unit/CC SEQ",
     "/ZU-MIRA8/SEQ Unit/OctTp SEQ", "/ZU-MIRA8/SEQ Unit/CC Rack"};
+const char* const scaleFolderName = "/ZU-MIRA8/Scale";
+const char* const chordFolderName = "/ZU-MIRA8/Chord";
+const char* const customChordFolderName = "/ZU-MIRA8/Custom Chord";
+const char* const wholePresetFolderName = "/ZU-MIRA8/MIRA8 Preset";
 
 juce::String midiMapKey(int entry)
 {
@@ -175,9 +179,9 @@ PluginSettingState::PluginSettingState()
         makerFolder.createDirectory();
 
     const auto maker = makerFolder.getFullPathName();
-    scalePresetFolder = maker + "/ZU-MIRA8/Scale";
-    chordPresetFolder = maker + "/ZU-MIRA8/Chord";
-    customChordPresetFolder = maker + "/ZU-MIRA8/Custom Chord";
+    scalePresetFolder = maker + scaleFolderName;
+    chordPresetFolder = maker + chordFolderName;
+    customChordPresetFolder = maker + customChordFolderName;
     for (int kind = 0; kind < numUnitKinds; ++kind)
         unitPresetFolders[(size_t) kind] = maker + unitFolderNames[kind];
 
@@ -238,7 +242,39 @@ juce::File PluginSettingState::getSettingFileLocation() const
 
 juce::String PluginSettingState::getDefaultPresetFolder() const
 {
-    return makerFolder.getFullPathName() + "/ZU-MIRA8/MIRA8 Preset";
+    return makerFolder.getFullPathName() + wholePresetFolderName;
+}
+
+juce::StringArray PluginSettingState::getDefaultPresetFolders() const
+{
+    const auto maker = makerFolder.getFullPathName();
+    juce::StringArray folders{getDefaultPresetFolder(), maker + chordFolderName, maker + customChordFolderName,
+                              maker + scaleFolderName};
+    for (const char* name : unitFolderNames)
+        folders.add(maker + name);
+    return folders;
+}
+
+PluginSettingState::FolderState PluginSettingState::stateOfFolder(const juce::String& path)
+{
+    if (path.isEmpty() || !juce::File::isAbsolutePath(path) || !juce::File(path).isDirectory())
+        return FolderState::missing;
+    return juce::File(path).hasWriteAccess() ? FolderState::ready : FolderState::notWritable;
+}
+
+PluginSettingState::FolderState PluginSettingState::preparePresetFolder(const juce::String& path) const
+{
+    if (juce::File::isAbsolutePath(path))
+    {
+        const juce::File folder(path);
+        // Compared as files, so that a trailing separator still names the default.
+        const auto defaults = getDefaultPresetFolders();
+        const bool isDefault = std::any_of(defaults.begin(), defaults.end(),
+                                           [&folder](const juce::String& d) { return juce::File(d) == folder; });
+        if (isDefault && !folder.exists())
+            folder.createDirectory();
+    }
+    return stateOfFolder(path);
 }
 
 PluginSettingState::SettingValues* PluginSettingState::openedSettingFile()

@@ -80,6 +80,24 @@ public:
     juce::File getSettingFileLocation() const;
     juce::String getDefaultPresetFolder() const;
 
+    // The default folders of every kind of preset the settings name: whole
+    // plug-in, the five unit kinds, chord sets, custom chords and scales.
+    juce::StringArray getDefaultPresetFolders() const;
+
+    // What a preset folder is like when a listing or a save needs it.
+    enum class FolderState
+    {
+        ready,
+        missing,
+        notWritable
+    };
+    static FolderState stateOfFolder(const juce::String& path);
+    // The state of a preset folder that a listing or a save is about to use.
+    // A default folder that is missing is created first (a fresh home has
+    // none of them), as the maker folder is at construction; a folder the
+    // user chose is never created, so that its absence can be told.
+    FolderState preparePresetFolder(const juce::String& path) const;
+
     // Members, in this order.
     bool openGlOnOff = false;
     juce::File makerFolder;

@@ -18,8 +18,28 @@ juce::XmlElement EffectUnitPanelBae::getXmlStateForSaveingPreset(const juce::Str
     return juce::XmlElement(juce::XmlElement::isValidXmlName(presetName) ? presetName : juce::String("Preset"));
 }
 
-void EffectUnitPanelBae::openPresetFolderPermDeniedWndw() {}
-void EffectUnitPanelBae::openPresetFolderNotFoundWndw() {}
+// A save never fails without a word: the editor's messages.
+void EffectUnitPanelBae::openPresetFolderPermDeniedWndw()
+{
+    zu::presetfiles::showPermissionDenied(*this);
+}
+
+void EffectUnitPanelBae::openPresetFolderNotFoundWndw()
+{
+    zu::presetfiles::showFolderNotFound(*this);
+}
+
+zu::presetfiles::FolderState EffectUnitPanelBae::preparedFolder()
+{
+    return zu::presetfiles::prepareFolder(*this, presetFolder);
+}
+
+bool EffectUnitPanelBae::folderTakesFiles(const juce::String& folder)
+{
+    return zu::presetfiles::isReadyOrTell(
+        zu::presetfiles::prepareFolder(*this, folder), [this] { openPresetFolderNotFoundWndw(); },
+        [this] { openPresetFolderPermDeniedWndw(); });
+}
 
 juce::PopupMenu EffectUnitPanelBae::getMyMenu(bool filesOnly, bool withoutFiles)
 {
@@ -27,7 +47,13 @@ juce::PopupMenu EffectUnitPanelBae::getMyMenu(bool filesOnly, bool withoutFiles)
     if (!withoutFiles)
     {
         if (presetFolder.isNotEmpty())
+        {
+            // A preset list that would stay empty because its folder is gone
+            // says so instead.
+            if (preparedFolder() == zu::presetfiles::FolderState::missing && filesOnly)
+                openPresetFolderNotFoundWndw();
             addFilesToMenu(menu, presetFolder);
+        }
         if (filesOnly)
             return menu;
         menu.addSeparator();
@@ -66,7 +92,10 @@ void EffectUnitPanelBae::menuHandler(int id, juce::TextButton& anchor, juce::Com
         initialize();
         return;
     case openFolderId:
-        zu::presetfiles::openFolderIfPresent(presetFolder);
+        if (preparedFolder() == zu::presetfiles::FolderState::missing)
+            openPresetFolderNotFoundWndw();
+        else
+            ZuDesktop::openFolder(juce::File(presetFolder));
         return;
     case setFolderId:
     {
@@ -109,7 +138,11 @@ void EffectUnitPanelBae::calloutBoxButtonIsClicked(int choice)
 bool EffectUnitPanelBae::writePreset(const juce::File& file)
 {
     const auto xml = getXmlStateForSaveingPreset(file.getFileNameWithoutExtension());
-    return zu::presetfiles::writeXmlReplacing(xml, file);
+    if (zu::presetfiles::writeXmlReplacing(xml, file))
+        return true;
+    zu::presetfiles::tellWhyNotWritten(
+        file, [this] { openPresetFolderNotFoundWndw(); }, [this] { openPresetFolderPermDeniedWndw(); });
+    return false;
 }
 
 void EffectUnitPanelBae::savePreset(int id)
@@ -119,17 +152,14 @@ void EffectUnitPanelBae::savePreset(int id)
         // The file loaded last, as it is named: making its name legal again
         // could name another file and leave this one as it was.
         const juce::File file(currentPresetPath);
-        if (file.getParentDirectory().hasWriteAccess())
+        if (folderTakesFiles(file.getParentDirectory().getFullPathName()))
             writePreset(file);
-        else
-            openPresetFolderPermDeniedWndw();
         return;
     }
-    if (!zu::presetfiles::isFolder(presetFolder))
-    {
-        openPresetFolderNotFoundWndw();
+    // The chooser opens in the preset folder, so the file lands where the
+    // preset list finds it.
+    if (!folderTakesFiles(presetFolder))
         return;
-    }
     zu::presetfiles::launchSaveChooser(presetChooser, presetFolder, presetExtension,
                                        zu::presetfiles::answerTo(this, &EffectUnitPanelBae::saveAsFileChosen));
 }
@@ -139,13 +169,8 @@ void EffectUnitPanelBae::saveAsFileChosen(const juce::File& chosen)
     if (chosen == juce::File())
         return;
     const auto legal = zu::presetfiles::withLegalName(chosen);
-    if (legal == juce::File())
+    if (legal == juce::File() || !folderTakesFiles(legal.getParentDirectory().getFullPathName()))
         return;
-    if (!legal.getParentDirectory().hasWriteAccess())
-    {
-        openPresetFolderPermDeniedWndw();
-        return;
-    }
     const auto file = zu::presetfiles::saveAsTarget(legal, presetExtension, pendingOverwritePath);
     if (pendingOverwritePath.isNotEmpty())
         askToOverwrite();
@@ -173,6 +198,11 @@ void EffectUnitPanelBae::presetSelectArrow(bool forward, juce::String& current, 
 {
     if (refresh.isNotEmpty())
     {
+        if (preparedFolder() == zu::presetfiles::FolderState::missing)
+        {
+            openPresetFolderNotFoundWndw();
+            return;
+        }
         juce::PopupMenu unused;
         addFilesToMenu(unused, presetFolder);
     }

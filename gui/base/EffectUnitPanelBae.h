@@ -28,6 +28,7 @@ public:
     virtual void newPresetFolderPathIsSelected();
     // An empty element named presetName.
     virtual juce::XmlElement getXmlStateForSaveingPreset(const juce::String& presetName);
+    // The editor's "Folder permission denied." and "Preset folder not found".
     virtual void openPresetFolderPermDeniedWndw();
     virtual void openPresetFolderNotFoundWndw();
 
@@ -64,7 +65,14 @@ public:
     juce::String pendingOverwritePath;
 
 private:
+    // Writes the subclass's XML to file; false, and the user told why, when
+    // nothing was written.
     bool writePreset(const juce::File& file);
+    // The preset folder's state, a missing default folder made first.
+    zu::presetfiles::FolderState preparedFolder();
+    // Whether folder takes a preset file, a missing default folder made
+    // first; otherwise the user is told why not.
+    bool folderTakesFiles(const juce::String& folder);
     void askToOverwrite();
 
     juce::Component::SafePointer<juce::Component> lastAnchor;

@@ -163,8 +163,12 @@ private:
     void setUpHeaderButton(juce::TextButton& button, const juce::String& text, const juce::String& tooltip,
                            const juce::String& svgName, double scale, juce::LookAndFeel& buttonLookAndFeel);
     void setUpNameLabel(juce::Label& label, double fontSize);
-    // Writes the unit's preset tree to file; false when nothing was written.
+    // Writes the unit's preset tree to file; false, and the user told why,
+    // when nothing was written.
     bool writeUnitPreset(const juce::File& file);
+    // Whether folder takes a preset file, a missing default folder made
+    // first; otherwise the user is told why not.
+    bool folderTakesFiles(const juce::String& folder);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZuCenterUnitPanelBase)
 };

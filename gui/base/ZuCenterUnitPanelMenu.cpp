@@ -16,6 +16,8 @@ juce::PopupMenu ZuCenterUnitPanelBase::getDeleteItemMenu()
                            ? ZuEditorAccess(editor->processor).getSettings().unitPresetFolders[(size_t) unitType]
                            : juce::String();
 
+    // A fresh home has no preset folders yet: the kind's default is made here.
+    zu::presetfiles::prepareFolder(*this, presetFolder);
     juce::PopupMenu files;
     addFilesToMenu(files, presetFolder);
 
@@ -57,7 +59,7 @@ void ZuCenterUnitPanelBase::menuHandler(int id, juce::Component*)
         savePreset(saveAsId);
         return;
     case openFolderId:
-        zu::presetfiles::openFolderIfPresent(presetFolder);
+        zu::presetfiles::openFolderOrTell(*this, presetFolder);
         return;
     case setFolderId:
     {
@@ -113,7 +115,20 @@ bool ZuCenterUnitPanelBase::writeUnitPreset(const juce::File& file)
     juce::ValueTree tree("Preset");
     ZuEditorAccess(editor->processor).createVtForUnitPreset(tree, unitType, unitIndex);
     const auto xml = tree.createXml();
-    return xml != nullptr && zu::presetfiles::writeXmlReplacing(*xml, file);
+    if (xml != nullptr && zu::presetfiles::writeXmlReplacing(*xml, file))
+        return true;
+    // A save never fails without a word.
+    zu::presetfiles::tellWhyNotWritten(
+        file, [this] { zu::presetfiles::showFolderNotFound(*this); },
+        [this] { zu::presetfiles::showPermissionDenied(*this); });
+    return false;
+}
+
+bool ZuCenterUnitPanelBase::folderTakesFiles(const juce::String& folder)
+{
+    return zu::presetfiles::isReadyOrTell(
+        zu::presetfiles::prepareFolder(*this, folder), [this] { zu::presetfiles::showFolderNotFound(*this); },
+        [this] { zu::presetfiles::showPermissionDenied(*this); });
 }
 
 void ZuCenterUnitPanelBase::savePreset(int id)
@@ -125,11 +140,13 @@ void ZuCenterUnitPanelBase::savePreset(int id)
     if (id == saveId && currentPresetPath.isNotEmpty() && juce::File::isAbsolutePath(currentPresetPath))
     {
         const juce::File file(currentPresetPath);
-        if (file.getParentDirectory().hasWriteAccess())
+        if (folderTakesFiles(file.getParentDirectory().getFullPathName()))
             writeUnitPreset(file);
         return;
     }
-    if (!zu::presetfiles::isFolder(presetFolder))
+    // The chooser opens in the kind's folder, so the file lands where the
+    // menu lists it.
+    if (!folderTakesFiles(presetFolder))
         return;
 
     zu::presetfiles::launchSaveChooser(presetChooser, presetFolder, presetExtension,
@@ -138,7 +155,7 @@ void ZuCenterUnitPanelBase::savePreset(int id)
 
 void ZuCenterUnitPanelBase::saveAsFileChosen(const juce::File& chosen)
 {
-    if (chosen == juce::File() || !chosen.getParentDirectory().hasWriteAccess())
+    if (chosen == juce::File() || !folderTakesFiles(chosen.getParentDirectory().getFullPathName()))
         return;
     const auto file = zu::presetfiles::saveAsTarget(chosen, presetExtension, pendingOverwritePath);
     if (pendingOverwritePath.isNotEmpty())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuPresetFiles.h"
+#include "ZuEditorAccess.h"
 #include "ZuXmlGuard.h"
+#include "ZumiraboxAudioProcessorEditor.h"
 
 #include <climits>
 #include <cstring>
@@ -131,14 +133,30 @@ void addInitializeAndFolderItems(juce::PopupMenu& menu)
     menu.addItem(setFolderItemId, "Set Preset Folder");
 }
 
-bool isFolder(const juce::String& path)
+FolderState prepareFolder(const juce::Component& panel, const juce::String& folder)
 {
-    return path.isNotEmpty() && juce::File::isAbsolutePath(path) && juce::File(path).isDirectory();
+    if (auto* editor = panel.findParentComponentOfClass<ZumiraboxAudioProcessorEditor>())
+        return ZuEditorAccess(editor->processor).getSettings().preparePresetFolder(folder);
+    return PluginSettingState::stateOfFolder(folder);
 }
 
-void openFolderIfPresent(const juce::String& folder)
+void showFolderNotFound(const juce::Component& panel)
 {
-    if (isFolder(folder))
+    if (auto* editor = panel.findParentComponentOfClass<ZumiraboxAudioProcessorEditor>())
+        editor->OpenPresetFolderNotFoundWndw();
+}
+
+void showPermissionDenied(const juce::Component& panel)
+{
+    if (auto* editor = panel.findParentComponentOfClass<ZumiraboxAudioProcessorEditor>())
+        editor->openPresetFolderPermDeniedWndw();
+}
+
+void openFolderOrTell(const juce::Component& panel, const juce::String& folder)
+{
+    if (prepareFolder(panel, folder) == FolderState::missing)
+        showFolderNotFound(panel);
+    else
         ZuDesktop::openFolder(juce::File(folder));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "PluginSettingState.h"
 #include "ZuDesktop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,10 +60,38 @@ constexpr int initializeItemId = 1004;
 // Preset Folder", "Set Preset Folder".
 void addInitializeAndFolderItems(juce::PopupMenu& menu);
 
-// Whether path names an existing folder.
-bool isFolder(const juce::String& path);
-// Opens folder in the file manager when it is an existing folder.
-void openFolderIfPresent(const juce::String& folder);
+using FolderState = PluginSettingState::FolderState;
+// The state of a preset folder that a panel is about to list or save into.
+// Inside the editor a missing default preset folder of the settings is
+// created first; outside it the folder is only looked at.
+FolderState prepareFolder(const juce::Component& panel, const juce::String& folder);
+// The editor's two messages about a preset folder: "Preset folder not found",
+// and "Folder permission denied." with its second line. Nothing outside an
+// editor.
+void showFolderNotFound(const juce::Component& panel);
+void showPermissionDenied(const juce::Component& panel);
+// Opens the prepared folder in the file manager, or tells the panel's user
+// that it is not there.
+void openFolderOrTell(const juce::Component& panel, const juce::String& folder);
+// Why a preset file could not be written, told through the hooks: its
+// folder is gone, or the folder took no file.
+template <typename NotFound, typename Denied>
+void tellWhyNotWritten(const juce::File& file, NotFound notFound, Denied denied)
+{
+    if (file.getParentDirectory().isDirectory())
+        denied();
+    else
+        notFound();
+}
+// True when the folder takes a file; otherwise tells why through the hooks.
+template <typename NotFound, typename Denied> bool isReadyOrTell(FolderState state, NotFound notFound, Denied denied)
+{
+    if (state == FolderState::missing)
+        notFound();
+    else if (state == FolderState::notWritable)
+        denied();
+    return state == FolderState::ready;
+}
 
 // The file a save-as choice writes (the extension added where needed).
 // pendingOverwrite receives its path when adding the extension named an

@@ -6,6 +6,7 @@
 #include "ZuCallOut.h"
 #include "ZuOverWritePresetWndw2.h"
 #include "ZuPresetArchive.h"
+#include "ZuPresetFiles.h"
 
 namespace
 {
@@ -45,9 +46,32 @@ void ZumiraboxAudioProcessorEditor::savePreset(int asNew)
         return;
     }
 
-    const auto start = settings.lastSaveFolder.isNotEmpty() ? settings.lastSaveFolder : presetFolder();
+    // A fresh home has no preset folder yet: without it the chooser would
+    // open in its parent and the preset land where the menu never looks.
+    preparedPresetFolder();
+    const auto start = saveAsStartFolder();
+    if (!zu::presetfiles::isReadyOrTell(
+            PluginSettingState::stateOfFolder(start), [this] { OpenPresetFolderNotFoundWndw(); },
+            [this] { openPresetFolderPermDeniedWndw(); }))
+        return;
     if (launchSaveAsChooser)
         launchSaveAsChooser(fileAt(start));
+}
+
+juce::String ZumiraboxAudioProcessorEditor::saveAsStartFolder()
+{
+    // The folder of the preset saved or loaded last, while the preset menu
+    // lists it (the preset folder or one below it); else the preset folder.
+    const auto folder = fileAt(presetFolder());
+    const auto last = fileAt(access.getSettings().lastSaveFolder);
+    if (folder != juce::File() && last.isDirectory() && (last == folder || last.isAChildOf(folder)))
+        return last.getFullPathName();
+    return presetFolder();
+}
+
+PluginSettingState::FolderState ZumiraboxAudioProcessorEditor::preparedPresetFolder()
+{
+    return access.getSettings().preparePresetFolder(presetFolder());
 }
 
 void ZumiraboxAudioProcessorEditor::startSaveAsChooser(const juce::File& startFolder)
@@ -188,6 +212,11 @@ void ZumiraboxAudioProcessorEditor::loadMyPreset(int id)
 void ZumiraboxAudioProcessorEditor::presetArrow(int direction)
 {
     auto folder = presetFolder();
+    if (folder.isNotEmpty() && preparedPresetFolder() == PluginSettingState::FolderState::missing)
+    {
+        OpenPresetFolderNotFoundWndw();
+        return;
+    }
     auto current = access.getSettings().curPresetPath;
     const bool next = direction != 0;
     int id = presetSelectArrow(next, current, folder);

@@ -118,24 +118,23 @@ void ZuMainMenuHandler::showMenu(juce::PopupMenu menu, juce::Button* button, juc
 juce::PopupMenu ZuMainMenuHandler::getMyPresetPopupMenu(juce::String& folder, juce::String& current)
 {
     juce::PopupMenu menu;
-    rebuildMenu(menu, folder, current, false);
+    rebuildMenu(menu, folder, current);
     return menu;
 }
 
 void ZuMainMenuHandler::addFilesToMenu(juce::PopupMenu& menu, juce::String folder, juce::String& current)
 {
-    rebuildMenu(menu, folder, current, true);
+    rebuildMenu(menu, folder, current);
 }
 
-void ZuMainMenuHandler::rebuildMenu(juce::PopupMenu& menu, const juce::String& folder, const juce::String& current,
-                                    bool topFilesArePresetsOnly)
+void ZuMainMenuHandler::rebuildMenu(juce::PopupMenu& menu, const juce::String& folder, const juce::String& current)
 {
     presetPaths.clear();
     currentFound = false;
     scanChain.clear();
     const auto top = folderOf(folder);
     if (top.isDirectory())
-        addFolderContent(menu, top, current, true, topFilesArePresetsOnly);
+        addFolderContent(menu, top, current);
     scanChain.clear();
 }
 
@@ -143,11 +142,10 @@ void ZuMainMenuHandler::addFilesToMenu2(juce::PopupMenu& menu, juce::String fold
 {
     const auto dir = folderOf(folder);
     if (dir.isDirectory())
-        addFolderContent(menu, dir, current, false, true);
+        addFolderContent(menu, dir, current);
 }
 
-void ZuMainMenuHandler::addFolderContent(juce::PopupMenu& menu, const juce::File& folder, const juce::String& current,
-                                         bool isTop, bool topFilesArePresetsOnly)
+void ZuMainMenuHandler::addFolderContent(juce::PopupMenu& menu, const juce::File& folder, const juce::String& current)
 {
     const auto canonical = canonicalPath(folder);
     if ((int) scanChain.size() >= maxFolderDepth ||
@@ -166,15 +164,14 @@ void ZuMainMenuHandler::addFolderContent(juce::PopupMenu& menu, const juce::File
             (int) scanChain.size() >= maxFolderDepth)
             continue;
         juce::PopupMenu submenu;
-        addFolderContent(submenu, sub, current, false, true);
+        addFolderContent(submenu, sub, current);
         menu.addSubMenu(sub.getFileName(), submenu, true);
     }
 
-    const bool presetsOnly = !isTop || topFilesArePresetsOnly;
-    auto files =
-        folder.findChildFiles(juce::File::findFiles | hiddenSkipped, false, presetsOnly ? presetWildcard : "*");
-    if (presetsOnly)
-        sortByFullPath(files);
+    // Only presets, at every level: a folder may hold other files too (the
+    // settings file, when the preset folder is the settings' own).
+    auto files = folder.findChildFiles(juce::File::findFiles | hiddenSkipped, false, presetWildcard);
+    sortByFullPath(files);
     for (const auto& file : files)
         addFileItem(menu, file, current);
 
@@ -195,7 +192,7 @@ void ZuMainMenuHandler::addFileItem(juce::PopupMenu& menu, const juce::File& fil
 int ZuMainMenuHandler::presetSelectArrow(bool next, juce::String& current, juce::String& folder)
 {
     juce::PopupMenu discarded;
-    rebuildMenu(discarded, folder, current, false);
+    rebuildMenu(discarded, folder, current);
     const int n = (int) presetPaths.size();
     if (current.isEmpty())
         return next ? 1 : n;

@@ -22,7 +22,8 @@ public:
 // Builds the editor's two popup menus: the plug-in menu (initialise, preset
 // folder, window size, links, about) and the preset menu (the whole-plug-in
 // presets of the preset folder as a menu tree, numbered 1, 2, ... depth first,
-// the current preset ticked). The same numbering drives the previous and next
+// the current preset ticked). Only preset archives ("*.zip", sorted by path)
+// are listed, at every level. The same numbering drives the previous and next
 // buttons and the loads by id. What a chosen item does is the editor's
 // menuItemSelected.
 //
@@ -67,11 +68,9 @@ public:
     juce::PopupMenu getMyPluginPopupMenu();
     void openMyPresetMenu(juce::Button* button, juce::String& folder, juce::String& current, juce::Component* parent);
     juce::PopupMenu getMyPresetPopupMenu(juce::String& folder, juce::String& current);
-    // One subfolder's submenu: its subfolders (recursively), then its "*.zip"
-    // files sorted by path.
+    // One subfolder's submenu: its subfolders (recursively), then its presets.
     void addFilesToMenu2(juce::PopupMenu& menu, juce::String folder, juce::String& current);
-    // The numbering used before a load: as the preset menu, but the top-level
-    // files are restricted to "*.zip" and sorted too.
+    // The numbering used before a load: the preset menu's.
     void addFilesToMenu(juce::PopupMenu& menu, juce::String folder, juce::String& current);
     // The 1-based id of the previous or next preset, 0 when there is none.
     int presetSelectArrow(bool next, juce::String& current, juce::String& folder);
@@ -97,10 +96,8 @@ private:
     // The folders the scan is inside (canonical paths), outermost first.
     std::vector<juce::String> scanChain;
 
-    void rebuildMenu(juce::PopupMenu& menu, const juce::String& folder, const juce::String& current,
-                     bool topFilesArePresetsOnly);
-    void addFolderContent(juce::PopupMenu& menu, const juce::File& folder, const juce::String& current, bool isTop,
-                          bool topFilesArePresetsOnly);
+    void rebuildMenu(juce::PopupMenu& menu, const juce::String& folder, const juce::String& current);
+    void addFolderContent(juce::PopupMenu& menu, const juce::File& folder, const juce::String& current);
     void addFileItem(juce::PopupMenu& menu, const juce::File& file, const juce::String& current);
     void showMenu(juce::PopupMenu menu, juce::Button* button, juce::Component* parent, int maxColumns);
 

@@ -218,7 +218,14 @@ void ZumiraboxAudioProcessorEditor::openPresetMenu(juce::Button* button)
     auto folder = presetFolder();
     auto current = access.getSettings().curPresetPath;
     if (folder.isNotEmpty())
-        openMyPresetMenu(button, folder, current, this);
+    {
+        // The default folder is made on first use; a chosen one that is gone
+        // is told rather than shown as an empty menu.
+        if (preparedPresetFolder() == PluginSettingState::FolderState::missing)
+            OpenPresetFolderNotFoundWndw();
+        else
+            openMyPresetMenu(button, folder, current, this);
+    }
     if (button != nullptr)
         button->setState(juce::Button::buttonNormal);
     repaint();
@@ -268,9 +275,8 @@ void ZumiraboxAudioProcessorEditor::menuItemSelected(int itemId)
         break;
     case openPresetFolderCommand:
     {
-        const auto folder = presetFolder();
-        if (juce::File::isAbsolutePath(folder) && juce::File(folder).isDirectory())
-            ZuDesktop::openFolder(juce::File(folder));
+        if (preparedPresetFolder() != PluginSettingState::FolderState::missing)
+            ZuDesktop::openFolder(juce::File(presetFolder()));
         else
             OpenPresetFolderNotFoundWndw();
         break;

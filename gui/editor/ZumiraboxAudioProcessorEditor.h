@@ -182,6 +182,10 @@ private:
     bool writePresetArchive(const juce::File& zip, const juce::String& name, const juce::String& nameToStore);
     void openSaveAsOverwriteCallout(const juce::String& fileName);
     juce::String presetFolder() const;
+    // The preset folder's state, the default folder made when it is missing.
+    PluginSettingState::FolderState preparedPresetFolder();
+    // Where the save-as chooser opens.
+    juce::String saveAsStartFolder();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZumiraboxAudioProcessorEditor)
 };

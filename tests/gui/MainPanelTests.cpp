@@ -157,6 +157,9 @@ TEST(MenuStrip, ButtonsActThroughTheEditorAndNotWithoutOne)
 
     ZumiraboxAudioProcessor processor;
     processor.scaleFactor = 1.0f;
+    // Another test of this process may have left a folder of its own, gone
+    // since, in the settings: the default one is made when needed.
+    processor.presetLocation = processor.getDefaultPresetFolder();
     auto editor = zutest::makeEditor(processor);
     auto& strip = editor->getMainPanel()->menuPanel;
     int choosers = 0;

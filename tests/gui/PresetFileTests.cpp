@@ -275,7 +275,7 @@ TEST_F(PresetFixture, SaveReplacesTheCurrentArchiveAndKeepsItsName)
     EXPECT_TRUE(chooserStarts.empty());
 }
 
-TEST_F(PresetFixture, SaveWithoutACurrentPresetOpensTheChooserInTheLastFolder)
+TEST_F(PresetFixture, SaveWithoutACurrentPresetOpensTheChooserInTheLastFolderInsideThePresetFolder)
 {
     editor->savePreset(0);
     ASSERT_EQ(chooserStarts.size(), 1u);
@@ -287,6 +287,15 @@ TEST_F(PresetFixture, SaveWithoutACurrentPresetOpensTheChooserInTheLastFolder)
     editor->savePreset(1);
     ASSERT_EQ(chooserStarts.size(), 2u);
     EXPECT_EQ(chooserStarts[1], other);
+
+    // After a preset from elsewhere (a dropped file) the chooser still opens
+    // where the preset menu looks.
+    const auto elsewhere = zutest::uniqueTempFolder("zu-preset-elsewhere");
+    processor.lastSaveFolder = elsewhere.getFullPathName();
+    editor->savePreset(1);
+    elsewhere.deleteRecursively();
+    ASSERT_EQ(chooserStarts.size(), 3u);
+    EXPECT_EQ(chooserStarts[2], folder);
 
     editor->saveAsChosen({}, false);
     EXPECT_TRUE(filesInFolder().contains("other"));

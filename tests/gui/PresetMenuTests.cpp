@@ -12,7 +12,8 @@
 namespace
 {
 // A folder with subfolders A and B (each x.zip, y.zip), an empty subfolder
-// "C empty", a hidden one, and the top-level files p.zip and notes.txt.
+// "C empty", a hidden one, the top-level files p.zip and notes.txt, and a
+// settings file as the settings' own folder holds it.
 struct PresetFolder
 {
     PresetFolder()
@@ -25,6 +26,7 @@ struct PresetFolder
         file(".hidden/z.zip");
         file("p.zip");
         file("notes.txt");
+        file("ZU-MIRA8.ini");
     }
     ~PresetFolder() { root.deleteRecursively(); }
 
@@ -59,7 +61,7 @@ void collect(const juce::PopupMenu& menu, std::vector<Item>& items, int depth = 
     }
 }
 
-TEST(PresetMenu, NumbersSubfoldersFirstThenTheTopFilesInListingOrder)
+TEST(PresetMenu, NumbersSubfoldersFirstThenTheTopPresetsAndListsNothingElse)
 {
     PresetFolder presets;
     ZuMainMenuHandler handler;
@@ -68,7 +70,7 @@ TEST(PresetMenu, NumbersSubfoldersFirstThenTheTopFilesInListingOrder)
     std::vector<Item> items;
     collect(handler.getMyPresetPopupMenu(folder, current), items);
 
-    ASSERT_EQ(items.size(), 9u);
+    ASSERT_EQ(items.size(), 8u);
     const std::vector<std::pair<juce::String, int>> head{{"A", 0}, {"x", 1}, {"y", 2},      {"B", 0},
                                                          {"x", 3}, {"y", 4}, {"C empty", 0}};
     for (size_t i = 0; i < head.size(); ++i)
@@ -77,14 +79,11 @@ TEST(PresetMenu, NumbersSubfoldersFirstThenTheTopFilesInListingOrder)
         EXPECT_EQ(items[i].id, head[i].second) << i;
         EXPECT_EQ(items[i].ticked, i == 4) << i;
     }
-    // notes.txt is listed although it is no preset; the order is the listing's.
-    juce::StringArray topFiles{items[7].text, items[8].text};
-    topFiles.sort(false);
-    EXPECT_EQ(topFiles, juce::StringArray("notes", "p"));
+    // Neither notes.txt nor the settings file is listed: they are no presets.
+    EXPECT_EQ(items[7].text, "p");
     EXPECT_EQ(items[7].id, 5);
-    EXPECT_EQ(items[8].id, 6);
     const auto& paths = handler.getPresetPaths();
-    ASSERT_EQ(paths.size(), 6u);
+    ASSERT_EQ(paths.size(), 5u);
     EXPECT_EQ(paths[0], presets.path("A/x.zip"));
     EXPECT_EQ(paths[3], presets.path("B/y.zip"));
 }
@@ -103,7 +102,7 @@ TEST(PresetMenu, LinksBackToAParentNeitherRepeatNorLoop)
     PresetFolder presets;
     ASSERT_EQ(symlink(presets.root.getFullPathName().toRawUTF8(), presets.path("A/up").toRawUTF8()), 0);
     ASSERT_EQ(symlink(presets.path("B").toRawUTF8(), presets.path("B/self").toRawUTF8()), 0);
-    EXPECT_EQ(numPresetsListed(presets), 6u);
+    EXPECT_EQ(numPresetsListed(presets), 5u);
 }
 
 TEST(PresetMenu, StopsAtTheDepthCap)
@@ -113,7 +112,7 @@ TEST(PresetMenu, StopsAtTheDepthCap)
     for (int d = 0; d < ZuMainMenuHandler::maxFolderDepth + 4; ++d)
         deep += "/d";
     presets.file(deep + "/deep.zip");
-    EXPECT_EQ(numPresetsListed(presets), 6u);
+    EXPECT_EQ(numPresetsListed(presets), 5u);
 }
 
 TEST(PresetMenu, MissingOrEmptyFolderGivesAnEmptyMenu)
@@ -134,14 +133,14 @@ TEST(PresetMenu, ArrowsWrapAndStartAtTheEnds)
     auto folder = presets.root.getFullPathName();
     juce::String none;
     EXPECT_EQ(handler.presetSelectArrow(true, none, folder), 1);
-    EXPECT_EQ(handler.presetSelectArrow(false, none, folder), 6);
+    EXPECT_EQ(handler.presetSelectArrow(false, none, folder), 5);
 
     auto first = presets.path("A/x.zip");
-    EXPECT_EQ(handler.presetSelectArrow(false, first, folder), 6);
+    EXPECT_EQ(handler.presetSelectArrow(false, first, folder), 5);
     EXPECT_EQ(handler.presetSelectArrow(true, first, folder), 2);
     auto last = handler.getPresetPaths().back();
     EXPECT_EQ(handler.presetSelectArrow(true, last, folder), 1);
-    EXPECT_EQ(handler.presetSelectArrow(false, last, folder), 5);
+    EXPECT_EQ(handler.presetSelectArrow(false, last, folder), 4);
 
     auto empty = zutest::uniqueTempFolder("zu-preset-menu-empty");
     empty.createDirectory();
@@ -150,7 +149,7 @@ TEST(PresetMenu, ArrowsWrapAndStartAtTheEnds)
     empty.deleteRecursively();
 }
 
-TEST(PresetMenu, LoadingByIdNumbersOnlyArchivesWhenNoMenuWasBuilt)
+TEST(PresetMenu, LoadingByIdNumbersAsTheMenuWhenNoMenuWasBuilt)
 {
     PresetFolder presets;
     ZuMainMenuHandler handler;

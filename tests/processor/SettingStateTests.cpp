@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace
 {
@@ -583,6 +584,49 @@ TEST_F(SettingState, ChosenPresetFolderIsStoredAndSavedWhenItIsAFolder)
     PluginSettingState r;
     r.getSettingFile();
     EXPECT_EQ(r.presetLocation.toString(), chosen.getFullPathName());
+}
+
+TEST_F(SettingState, DefaultPresetFoldersAreMadeWhenFirstNeededAndChosenOnesNever)
+{
+    PluginSettingState s;
+    s.getSettingFile();
+    const auto defaults = s.getDefaultPresetFolders();
+    juce::StringArray named{s.presetLocation.toString(), s.scalePresetFolder, s.chordPresetFolder,
+                            s.customChordPresetFolder};
+    for (const auto& folder : s.unitPresetFolders)
+        named.add(folder);
+    named.sort(false);
+    auto sortedDefaults = defaults;
+    sortedDefaults.sort(false);
+    EXPECT_EQ(sortedDefaults, named) << "one default for every folder the settings name";
+
+    using State = PluginSettingState::FolderState;
+    for (const auto& folder : defaults)
+    {
+        EXPECT_FALSE(juce::File(folder).exists()) << folder;
+        EXPECT_EQ(s.preparePresetFolder(folder), State::ready) << folder;
+        EXPECT_TRUE(juce::File(folder).isDirectory()) << folder;
+    }
+    // The same folder written with a trailing separator is still the default.
+    const auto scale = juce::File(s.scalePresetFolder);
+    ASSERT_TRUE(scale.deleteRecursively());
+    EXPECT_EQ(s.preparePresetFolder(s.scalePresetFolder + "/"), State::ready);
+
+    // A folder the user chose is never made: its absence is told.
+    const auto chosen = home.getChildFile("chosen");
+    for (const auto& path : {chosen.getFullPathName(), juce::String(), juce::String("relative/folder")})
+        EXPECT_EQ(s.preparePresetFolder(path), State::missing) << path;
+    EXPECT_FALSE(chosen.exists());
+
+    ASSERT_TRUE(chosen.createDirectory());
+    EXPECT_EQ(s.preparePresetFolder(chosen.getFullPathName()), State::ready);
+    ASSERT_TRUE(chosen.setReadOnly(true));
+    // (A user who may write anywhere finds every folder writable.)
+    if (::access(chosen.getFullPathName().toRawUTF8(), W_OK) != 0)
+    {
+        EXPECT_EQ(s.preparePresetFolder(chosen.getFullPathName()), State::notWritable);
+    }
+    chosen.setReadOnly(false);
 }
 
 TEST_F(SettingState, PresetIsTweakedMarksTheNameOnce)
