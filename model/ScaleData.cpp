@@ -178,8 +178,23 @@ void ScaleData::updateType1ScaleList()
         return;
     std::array<bool, 12> keys{};
     for (size_t j = 0; j < keys.size(); ++j)
-        keys[j] = zu::readIntProperty(keyTree, keyNames[j], 0) == 1;
+        keys[j] = isKeyOn(keyTree, keyNames[j]);
     publishTable(buildScaleTable(keys));
+}
+
+bool ScaleData::isKeyOn(const juce::ValueTree& tree, const juce::Identifier& key)
+{
+    return zu::readIntProperty(tree, key, 0) != 0;
+}
+
+void ScaleData::normaliseKeyFlags(juce::ValueTree& tree)
+{
+    for (const auto& name : makeKeyNames())
+    {
+        const juce::Identifier key(name);
+        if (tree.hasProperty(key))
+            tree.setProperty(key, isKeyOn(tree, key) ? 1 : 0, nullptr);
+    }
 }
 
 void ScaleData::publishTable(const Table& table)

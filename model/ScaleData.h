@@ -97,6 +97,14 @@ public:
     // Tables published so far.
     uint32_t getPublishCount() const noexcept { return publishCount.load(); }
 
+    // A key flag as the scale and every display read it: on when the stored
+    // integer is not 0 (a missing flag is off). A preset or a state may hold
+    // any integer; normaliseKeyFlags stores it as 0 or 1 when it is read in.
+    static bool isKeyOn(const juce::ValueTree& tree, const juce::Identifier& key);
+    // Stores every key flag that tree holds as the integer 0 or 1, so that a
+    // toggle bound to the property and the scale read it alike.
+    static void normaliseKeyFlags(juce::ValueTree& tree);
+
     // Pitch class of any pitch, negative ones included.
     static int pitchClass(int pitch) noexcept { return ((pitch % 12) + 12) % 12; }
 

@@ -351,6 +351,9 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
 
         if (loadedParam.isValid())
         {
+            // Key flags of any integer become 0 or 1 before any listener or
+            // bound toggle reads them.
+            ScaleData::normaliseKeyFlags(loadedParam);
             if (!startingUp)
                 applyLockRules(loadedParam, chLocked, scaleLocked, rackChannels);
             syncValueTreeNotifyListeners(loadedParam, paramTree);

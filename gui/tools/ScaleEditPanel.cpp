@@ -35,7 +35,7 @@ juce::String zu::scalekeys::keyAttribute(int k)
 int zu::scalekeys::attributeValue(const juce::ValueTree& preset, int k)
 {
     const juce::Identifier id(keyAttribute(k));
-    return preset.hasProperty(id) ? zu::parseLeadingInt(preset[id].toString()) : 1;
+    return !preset.hasProperty(id) || zu::parseLeadingInt(preset[id].toString()) != 0 ? 1 : 0;
 }
 
 ScaleEditPanel::ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, ScaleData&)
@@ -189,7 +189,7 @@ void ScaleEditPanel::updateKeyButtonsFromVt()
     for (int k = 0; k < zu::scalekeys::numKeys; ++k)
     {
         auto& key = k < numWhiteKeys ? whiteKeys[(size_t) k] : blackKeys[(size_t) (k - numWhiteKeys)];
-        key.setToggleState(zu::readIntProperty(tree, zu::scalekeys::keyProperty(k), 0) == 1, juce::sendNotification);
+        key.setToggleState(ScaleData::isKeyOn(tree, zu::scalekeys::keyProperty(k)), juce::sendNotification);
     }
     const auto name = tree[zu::scalekeys::presetNameProperty].toString();
     presetButton.setButtonText(name.isEmpty() ? juce::String(emptyPresetName) : name);

@@ -84,7 +84,7 @@ juce::Identifier keyProperty(int k);
 juce::String keyAttribute(int k);
 // The stored preset name's property, created as "Preset".
 inline const juce::Identifier presetNameProperty{"scale_type1_presetname"};
-// A preset key attribute as the integer stored: 1 when missing, the text's
-// leading integer otherwise (0 when it holds none).
+// A preset key attribute as the flag stored: 1 when missing or when the
+// text's leading integer is not 0, 0 when it is 0 or the text holds none.
 int attributeValue(const juce::ValueTree& preset, int k);
 } // namespace zu::scalekeys

@@ -152,7 +152,11 @@ juce::XmlElement ScaleType1Panel::getXmlStateForSaveingPreset(const juce::String
     xml.setAttribute("root", rootBox.getSelectedItemIndex());
     xml.setAttribute("rootshift", rootShiftButton.getToggleState() ? 1 : 0);
     for (int k = 0; k < zu::scalekeys::numKeys; ++k)
-        xml.setAttribute(zu::scalekeys::keyAttribute(k), zu::readIntProperty(tree, zu::scalekeys::keyProperty(k), 1));
+    {
+        const auto key = zu::scalekeys::keyProperty(k);
+        xml.setAttribute(zu::scalekeys::keyAttribute(k),
+                         !tree.hasProperty(key) || ScaleData::isKeyOn(tree, key) ? 1 : 0);
+    }
     presetButton.setButtonText(presetName);
     return xml;
 }

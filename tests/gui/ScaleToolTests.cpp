@@ -214,13 +214,9 @@ TEST_F(ScaleSection, ScalePresetsSaveRootAndShiftButLoadOnlyKeysAndName)
                       panel.presetButton, nullptr);
     EXPECT_EQ(panel.presetButton.getButtonText(), "Other");
     EXPECT_EQ(processor.paramTree[zu::scalekeys::presetNameProperty].toString(), "Other");
+    // Keys are stored as 0 or 1: "x" is off, 2 is on.
     for (int k = 0; k < 12; ++k)
-    {
-        const bool off = k == 1 || k == 7;
-        EXPECT_EQ(zu::readIntProperty(processor.paramTree, zu::scalekeys::keyProperty(k), -1),
-                  off ? (k == 1 ? 0 : 2) : 1)
-            << k;
-    }
+        EXPECT_EQ(zu::readIntProperty(processor.paramTree, zu::scalekeys::keyProperty(k), -1), k == 1 ? 0 : 1) << k;
     EXPECT_EQ(zutest::hostParameter(processor, "p8_scale_root"), 4.0f) << "loading leaves the root";
     EXPECT_EQ(zutest::hostParameter(processor, "p8_scale_rootshift"), 0.0f);
 
@@ -386,6 +382,69 @@ TEST_F(ScaleSection, DeletingTheEditorOrTheSectionWithTheKeyEditorOpenCrashesNot
     ASSERT_NE(box.getComponent(), nullptr);
     own.reset();
     EXPECT_TRUE(zutest::pumpUntil([&] { return box.getComponent() == nullptr; }));
+}
+
+TEST_F(ScaleSection, KeyValuesOtherThanZeroAndOneAreOnInEveryDisplayAndInTheScale)
+{
+    // Semitone 1 (black key 1) holds -1 and semitone 2 (white key 2) holds 2;
+    // every other key is 0, or no number at all.
+    juce::String attributes;
+    for (int k = 0; k < zu::scalekeys::numKeys; ++k)
+        attributes << " " << zu::scalekeys::keyAttribute(k) << "=\""
+                   << (k == 1   ? "2"
+                       : k == 7 ? "-1"
+                       : k == 3 ? "x"
+                                : "0")
+                   << "\"";
+    const auto odd = folder.getChildFile("Odd.scaletype1");
+    odd.replaceWithText("<Preset" + attributes + "/>");
+    std::array<bool, 12> expected{};
+    expected[1] = expected[2] = true;
+    const auto table = ScaleData::buildScaleTable(expected);
+    const auto agree = [&](const char* loadedBy)
+    {
+        SCOPED_TRACE(loadedBy);
+        for (int k = 0; k < zu::scalekeys::numKeys; ++k)
+            EXPECT_EQ(key(k).toString(), (k == 1 || k == 7) ? "1" : "0") << k;
+        ASSERT_TRUE(zutest::pumpUntil([&] { return processor.scaleData.getScaleTable() == table; }));
+        // The mini keyboard redraws a moment after the load.
+        const auto miniKeyboardAgrees = [&]
+        {
+            for (int p = 0; p < 12; ++p)
+                if (miniKey(p) != std::optional<bool>(expected[(size_t) p]))
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(zutest::pumpUntil(miniKeyboardAgrees));
+        auto* keys = openKeyEditor();
+        ASSERT_NE(keys, nullptr);
+        for (int j = 0; j < 7; ++j)
+            EXPECT_EQ(keys->getWhiteKey(j).getToggleState(), j == 1) << j;
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ(keys->getBlackKey(j).getToggleState(), j == 0) << j;
+        closeKeyEditor();
+    };
+
+    // Through the key panel's preset list...
+    auto& panel = section->type1Panel;
+    panel.presetFolder = folder.getFullPathName();
+    panel.getMyMenu(true, false);
+    ASSERT_EQ(panel.presetFiles, juce::StringArray(odd.getFullPathName()));
+    panel.menuHandler(EffectUnitPanelBae::firstFileId, panel.presetButton, nullptr);
+    agree("the key panel");
+
+    // ... and through the key editor's.
+    panel.initialize();
+    ASSERT_TRUE(zutest::pumpUntil([&] { return miniKey(5) == std::optional<bool>(true); }));
+    ASSERT_TRUE(zutest::pumpUntil([&] { return processor.scaleData.getScaleTable() != table; }));
+    auto* keys = openKeyEditor();
+    ASSERT_NE(keys, nullptr);
+    keys->presetFolder = folder.getFullPathName();
+    keys->getMyMenu(true, false);
+    ASSERT_EQ(keys->presetFiles.size(), 1);
+    keys->menuHandler(EffectUnitPanelBae::firstFileId, keys->presetButton, nullptr);
+    closeKeyEditor();
+    agree("the key editor");
 }
 
 TEST_F(ScaleSection, Screens)

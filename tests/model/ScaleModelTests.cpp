@@ -110,18 +110,26 @@ TEST_F(ScaleModel, RebuildPublishesAndRaisesTheFlagOnce)
     EXPECT_EQ(m->getPublishCount(), 1u);
 }
 
-TEST_F(ScaleModel, KeyIsOnWhenItsLeadingIntegerIsOne)
+TEST_F(ScaleModel, KeyIsOnWhenItsLeadingIntegerIsNotZeroAndIsStoredSoAsZeroOrOne)
 {
     tree = juce::ValueTree("param");
-    const std::pair<juce::var, bool> values[] = {{1, true},     {"1", true},   {"1.9", true}, {true, true},
-                                                 {2, false},    {"0", false},  {"x", false},  {0.99, false},
-                                                 {"-1", false}, {"nan", false}};
+    const std::pair<juce::var, bool> values[] = {{1, true},     {"1", true},    {"1.9", true}, {true, true},
+                                                 {2, true},     {"-1", true},   {"0", false},  {"x", false},
+                                                 {0.99, false}, {"nan", false}, {false, false}};
     for (const auto& [value, on] : values)
     {
         tree.setProperty(m->keyNames[4], value, nullptr);
         m->setKeyTree(tree);
         m->updateType1ScaleList();
         EXPECT_EQ(m->getScaleTable()[0], on ? 4 : 0) << value.toString();
+
+        auto loaded = tree.createCopy();
+        loaded.setProperty("other", value, nullptr);
+        ScaleData::normaliseKeyFlags(loaded);
+        EXPECT_TRUE(loaded[m->keyNames[4]].isInt()) << value.toString();
+        EXPECT_EQ((int) loaded[m->keyNames[4]], on ? 1 : 0) << value.toString();
+        EXPECT_EQ(loaded["other"], value) << "only key flags change";
+        EXPECT_FALSE(loaded.hasProperty(m->keyNames[5])) << "a missing key stays missing";
     }
 }
 

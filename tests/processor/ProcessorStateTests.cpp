@@ -206,6 +206,36 @@ TEST_F(State, LocksKeepChannelsAndScaleAfterStartUp)
     EXPECT_EQ(live(p, "ccrack1").getProperty("p5m51_kch3").toString().getIntValue(), 6);
 }
 
+TEST_F(State, ScaleKeysOfAnyIntegerLoadAsZeroOrOneAndTheScaleReadsThemSo)
+{
+    struct Case
+    {
+        const char *key, *stored, *loaded;
+        int pitchClass;
+    };
+    const Case cases[] = {{"p8_scale_type1_wkey1", "0", "0", 0},
+                          {"p8_scale_type1_bkey1", "-1", "1", 1},
+                          {"p8_scale_type1_wkey2", "2", "1", 2},
+                          {"p8_scale_type1_bkey2", "1", "1", 3},
+                          {"p8_scale_type1_wkey3", "x", "0", 4}};
+    auto doc = save(*a);
+    auto* paramChild = doc->getChildByName("param");
+    for (const auto& c : cases)
+        paramChild->setAttribute(c.key, c.stored);
+    auto& p = *b;
+    load(p, *doc);
+
+    std::array<bool, 12> flags{};
+    flags.fill(true);
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(p.paramTree[c.key].toString(), c.loaded) << c.key;
+        flags[(size_t) c.pitchClass] = juce::String(c.loaded) == "1";
+    }
+    p.scaleData.updateType1ScaleList();
+    EXPECT_EQ(p.scaleData.getScaleTable(), ScaleData::buildScaleTable(flags));
+}
+
 TEST_F(State, PresetNamesAndSaveDuringAQueuedSwitch)
 {
     auto& p = *a;
