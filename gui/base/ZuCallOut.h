@@ -6,14 +6,19 @@
 #include <memory>
 
 // Shows content in a call-out box over parent, pointing at area (parent's
-// coordinates), as juce::CallOutBox::launchAsynchronously does, but without
-// its check that closes the box 200 ms after opening while JUCE judges the
-// process to be in the background: an editor embedded in a host's window may
-// be judged so all along, and its call-outs must stay until the user answers.
-// A click outside and Escape still dismiss the box. Content larger than the
-// room the box leaves it in parent is made smaller, so that the box with its
-// frame and arrow lies inside parent. The box owns content and deletes both
-// when it is dismissed. Message thread only.
+// coordinates). Unlike juce::CallOutBox::launchAsynchronously:
+// - the box stays until the user answers, also while JUCE judges the process
+//   to be in the background (an editor embedded in a host's window may be
+//   judged so all along);
+// - the box is not modal: JUCE's plug-in wrapper keeps an editor that holds a
+//   modal component after the host closed it, in a window the host then
+//   destroys. Instead the rest of parent is covered while the box shows: a
+//   click there dismisses the box and does nothing else. Escape dismisses it
+//   too.
+// Content larger than the room the box leaves it in parent is made smaller, so
+// that the box with its frame and arrow lies inside parent. The box owns
+// content and deletes both when it is dismissed or parent goes.
+// Message thread only.
 juce::CallOutBox& launchZuCallOut(std::unique_ptr<juce::Component> content, juce::Rectangle<int> area,
                                   juce::Component& parent);
 
@@ -43,5 +48,19 @@ inline juce::CallOutBox& launch(std::unique_ptr<juce::Component> content, juce::
 } // namespace zu::callout
 
 // The same box as a window of its own on the desktop, pointing at screenArea
-// (screen coordinates).
-juce::CallOutBox& launchZuCallOutOnDesktop(std::unique_ptr<juce::Component> content, juce::Rectangle<int> screenArea);
+// (screen coordinates); clicks on cover (the editor that opened it, when
+// given) dismiss it and do nothing else, and it goes when cover goes.
+juce::CallOutBox& launchZuCallOutOnDesktop(std::unique_ptr<juce::Component> content, juce::Rectangle<int> screenArea,
+                                           juce::Component* cover);
+
+namespace zu::callout
+{
+// The editor a desktop call-out opened from c should cover: the plug-in's
+// editor above c, or nullptr outside one.
+juce::Component* coverFor(juce::Component& c);
+
+// Closes, at once, every call-out over cover or opened from it: the first
+// thing an editor does when it closes, while everything the call-outs show
+// still stands.
+void closeAllCovering(juce::Component& cover);
+} // namespace zu::callout

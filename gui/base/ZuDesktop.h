@@ -32,6 +32,9 @@ struct ZuDesktop
 
     static void launchChooser(std::unique_ptr<juce::FileChooser>& holder, const ChooserRequest& request,
                               ChooserDone done);
+    // Gives the name field of JUCE's own file chooser, just launched (it is
+    // the modal component then), the keys, as a typing field the user opened.
+    static void focusChooserNameField();
     // The file manager's command for a folder: xdg-open and the path as one argument.
     static juce::StringArray openFolderCommand(const juce::File& folder);
     static bool openFolder(const juce::File& folder);

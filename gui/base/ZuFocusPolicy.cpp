@@ -1,11 +1,132 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuFocusPolicy.h"
 
+#include "ZuHostKeys.h"
+
+#include <memory>
+
+namespace
+{
+// The open field, and whether the user clicked elsewhere since it opened.
+// One for the process: only one field has the keys at a time.
+class OpenField : private juce::MouseListener
+{
+public:
+    static OpenField& get()
+    {
+        static OpenField instance;
+        return instance;
+    }
+
+    void open(juce::TextEditor& newField)
+    {
+        if (watcher != nullptr && watcher->getComponent() == &newField)
+            return;
+        close(false);
+        watcher = std::make_unique<Watcher>(newField, *this);
+        clickedElsewhere = false;
+        juce::Desktop::getInstance().addGlobalMouseListener(this);
+    }
+
+    juce::TextEditor* shown() const
+    {
+        auto* f = watcher != nullptr ? dynamic_cast<juce::TextEditor*>(watcher->getComponent()) : nullptr;
+        return f != nullptr && f->isShowing() && f->isEnabled() ? f : nullptr;
+    }
+
+    bool userClickedElsewhere() const noexcept { return clickedElsewhere; }
+
+private:
+    // Follows the field and every component above it: a field made before
+    // its window shows is open from the moment it shows until it no longer
+    // does, whichever of them hides or goes.
+    class Watcher : public juce::ComponentMovementWatcher
+    {
+    public:
+        Watcher(juce::TextEditor& f, OpenField& o) : juce::ComponentMovementWatcher(&f), owner(o), field(&f)
+        {
+            shownOnce = f.isShowing();
+        }
+
+        void componentMovedOrResized(bool, bool) override {}
+        void componentPeerChanged() override { check(); }
+        void componentVisibilityChanged() override { check(); }
+        void componentBeingDeleted(juce::Component& c) override
+        {
+            juce::ComponentMovementWatcher::componentBeingDeleted(c);
+            if (&c == field.getComponent() || field == nullptr)
+                owner.fieldClosed(*this, &c);
+            else
+                check();
+        }
+
+    private:
+        void check()
+        {
+            auto* f = field.getComponent();
+            if (f != nullptr && f->isShowing())
+            {
+                // The keys go to the field the moment it shows, before the
+                // user sees it and types.
+                if (!shownOnce && !f->hasKeyboardFocus(false))
+                    f->grabKeyboardFocus();
+                shownOnce = true;
+            }
+            else if (shownOnce)
+                owner.fieldClosed(*this, f);
+        }
+
+        OpenField& owner;
+        juce::Component::SafePointer<juce::Component> field;
+        bool shownOnce = false;
+    };
+
+    void mouseDown(const juce::MouseEvent& e) override
+    {
+        auto* f = shown();
+        if (f != nullptr && e.originalComponent != f && !f->isParentOf(e.originalComponent))
+            clickedElsewhere = true;
+    }
+
+    // The field of that watcher closed: its window gives the keys back while
+    // it still holds the field (the field's own pointer may already read
+    // nullptr while it is deleted). A watcher retired meanwhile has no say.
+    void fieldClosed(Watcher& from, juce::Component* closing)
+    {
+        if (watcher.get() != &from)
+            return;
+        if (auto* peer = closing != nullptr ? closing->getPeer() : nullptr)
+            zu::hostkeys::giveBack(*peer);
+        close(false);
+    }
+
+    // The watcher goes later, outside its own callbacks.
+    void close(bool keysBackToHost)
+    {
+        if (watcher == nullptr)
+            return;
+        if (keysBackToHost)
+            if (auto* f = watcher->getComponent(); f != nullptr && f->getPeer() != nullptr)
+                zu::hostkeys::giveBack(*f->getPeer());
+        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        auto* retired = watcher.release();
+        juce::MessageManager::callAsync([retired] { delete retired; });
+    }
+
+    std::unique_ptr<Watcher> watcher;
+    bool clickedElsewhere = false;
+};
+} // namespace
+
 ZuFocusPolicy::~ZuFocusPolicy()
 {
     juce::Desktop::getInstance().removeFocusChangeListener(this);
     for (auto* c : watched)
+    {
         c->removeComponentListener(this);
+        if (auto* label = dynamic_cast<juce::Label*>(c))
+            label->removeListener(this);
+    }
 }
 
 void ZuFocusPolicy::attachTo(juce::Component& newRoot)
@@ -30,7 +151,7 @@ bool ZuFocusPolicy::isControl(const juce::Component& c)
 
 void ZuFocusPolicy::apply(juce::Component& c)
 {
-    if (isTypingField(c) || !isControl(c))
+    if (isTypingField(c))
         return;
     c.setMouseClickGrabsKeyboardFocus(false);
     c.setWantsKeyboardFocus(false);
@@ -41,6 +162,8 @@ void ZuFocusPolicy::watch(juce::Component& c)
     if (!watched.insert(&c).second)
         return;
     c.addComponentListener(this);
+    if (auto* label = dynamic_cast<juce::Label*>(&c))
+        label->addListener(this);
     apply(c);
     for (auto* child : c.getChildren())
         watch(*child);
@@ -55,13 +178,46 @@ void ZuFocusPolicy::componentChildrenChanged(juce::Component& c)
 void ZuFocusPolicy::componentBeingDeleted(juce::Component& c)
 {
     c.removeComponentListener(this);
+    if (auto* label = dynamic_cast<juce::Label*>(&c))
+        label->removeListener(this);
     watched.erase(&c);
+}
+
+void ZuFocusPolicy::editorShown(juce::Label* label, juce::TextEditor& field)
+{
+    OpenField::get().open(field);
+    // The label makes itself modal right after this; end that as soon as it
+    // has. Its editor still closes on Return, Escape and the loss of focus.
+    juce::Component::SafePointer<juce::Label> editing(label);
+    juce::MessageManager::callAsync(
+        [editing]
+        {
+            if (auto* l = editing.getComponent(); l != nullptr && l->isCurrentlyModal(false))
+                l->exitModalState(0);
+        });
+}
+
+juce::TextEditor* ZuFocusPolicy::getOpenField()
+{
+    return OpenField::get().shown();
+}
+
+void ZuFocusPolicy::keepKeysWithOpenField(juce::Component* focused)
+{
+    // Only a move within the field's own window that the user did not make:
+    // a window losing the keys (focused is nullptr) gives them to the host or
+    // another program, and a click elsewhere means the user moved on.
+    auto* field = getOpenField();
+    if (field == nullptr || focused == nullptr || focused == field || isTypingField(*focused) ||
+        focused->getPeer() != field->getPeer() || OpenField::get().userClickedElsewhere())
+        return;
+    field->grabKeyboardFocus();
 }
 
 void ZuFocusPolicy::globalFocusChanged(juce::Component* focused)
 {
-    if (focused == nullptr || root == nullptr || !root->isParentOf(focused) || isTypingField(*focused) ||
-        !isControl(*focused))
+    keepKeysWithOpenField(focused);
+    if (focused == nullptr || root == nullptr || !root->isParentOf(focused) || isTypingField(*focused))
         return;
     apply(*focused);
     focused->giveAwayKeyboardFocus();
@@ -94,8 +250,15 @@ private:
 };
 } // namespace
 
+void ZuFocusPolicy::focusIfWindowHasKeys(juce::Component& c)
+{
+    if (auto* peer = c.getPeer(); peer != nullptr && c.isShowing() && peer->isFocused())
+        c.grabKeyboardFocus();
+}
+
 void ZuFocusPolicy::focusWhenShown(juce::TextEditor& field)
 {
+    OpenField::get().open(field);
     if (field.isShowing())
         field.grabKeyboardFocus();
     if (!field.hasKeyboardFocus(false))

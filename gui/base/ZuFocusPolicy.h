@@ -10,20 +10,22 @@
 // Return: in a plug-in that turns the host's shortcuts into clicks on
 // whatever the user touched last. Attached to a root (the editor, a call-out
 // on the desktop), the policy watches every component below it, also the ones
-// added later at any depth, and gives each control, as it joins:
+// added later at any depth, and gives each one but the typing fields
+// (juce::TextEditor, including the one a label opens while it is edited), as
+// it joins:
 // - no keyboard focus from a mouse click, and
 // - no keyboard focus at all (so neither focus traversal nor a parent that
-//   looks for a focus holder can land on it).
-// Typing fields (juce::TextEditor, including the one a label opens while it is
-// edited) keep their focus rules; components that are no controls (panels,
-// the unit column's viewport, windows) keep theirs too, so a click on a
-// panel still moves the focus to the nearest holder above it. Should a control
-// get the focus anyway (JUCE resets a combo box's flag when its look changes),
-// it is given away again before a key can reach it.
+//   looks for a focus holder can land on it, nor JUCE, when the window gets
+//   the keys back, on whatever held them last).
+// Panels and the unit column's viewport included: a click on them would
+// take the keyboard from the host, and a viewport that held the focus last
+// would take it from a field that opens later. Should a component get the
+// focus anyway (JUCE resets a combo box's flag when its look changes), it is
+// given away again before a key can reach it.
 //
 // A panel gets all this by being placed under the editor; nothing is needed
 // in its own code. Message thread only.
-class ZuFocusPolicy : private juce::ComponentListener, private juce::FocusChangeListener
+class ZuFocusPolicy : private juce::ComponentListener, private juce::FocusChangeListener, private juce::Label::Listener
 {
 public:
     ZuFocusPolicy() = default;
@@ -33,8 +35,7 @@ public:
     // policy or be deleted while it watches.
     void attachTo(juce::Component& root);
 
-    // Whether the policy counts c as a control (no keyboard focus), as a
-    // typing field, or as neither.
+    // Whether the policy counts c as a control or as a typing field.
     static bool isControl(const juce::Component& c);
     static bool isTypingField(const juce::Component& c);
     // What the policy does to one component.
@@ -42,14 +43,37 @@ public:
 
     // Gives field the keyboard focus once it shows and the window can take
     // it, trying again for a while: a call-out opened from a popup menu comes
-    // up while the menu's window still has the focus.
+    // up while the menu's window still has the focus. From then on the field
+    // is the open field (see below).
     static void focusWhenShown(juce::TextEditor& field);
+
+    // The field the user is typing into (one focusWhenShown was given, or the
+    // editor of a label being edited under a policy), while it shows:
+    // - the keys stay with it until the user clicks elsewhere (see
+    //   keepKeysWithOpenField);
+    // - when it closes, the editor's window gives the keyboard back to the
+    //   host's window, so that no control keeps the host's keys;
+    // - a label being edited is not modal: JUCE's plug-in wrapper keeps an
+    //   editor that holds a modal component after the host closed it.
+    static juce::TextEditor* getOpenField();
+
+    // Gives c the keyboard focus only when its window has the keys already:
+    // a panel never takes them from the host.
+    static void focusIfWindowHasKeys(juce::Component& c);
 
 private:
     void watch(juce::Component& c);
     void componentChildrenChanged(juce::Component& c) override;
     void componentBeingDeleted(juce::Component& c) override;
     void globalFocusChanged(juce::Component* focused) override;
+    void labelTextChanged(juce::Label*) override {}
+    void editorShown(juce::Label* label, juce::TextEditor& field) override;
+    // Under a window manager, the window that holds the editor gets the
+    // keyboard from the X server only after a field asked for it; JUCE then
+    // hands the focus to whatever held it when the window last had the keys
+    // (the unit column, say), away from the field. While the field shows,
+    // the focus goes back to it.
+    static void keepKeysWithOpenField(juce::Component* focused);
 
     juce::Component::SafePointer<juce::Component> root;
     std::unordered_set<juce::Component*> watched;

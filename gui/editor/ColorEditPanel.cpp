@@ -44,7 +44,7 @@ void ColourChangeButton::clicked()
     content->setColour(juce::ColourSelector::backgroundColourId, juce::Colours::transparentBlack);
     content->setSize(300, 400);
     selector = content.get();
-    callOut = &launchZuCallOutOnDesktop(std::move(content), getScreenBounds());
+    callOut = &launchZuCallOutOnDesktop(std::move(content), getScreenBounds(), zu::callout::coverFor(*this));
 }
 
 void ColourChangeButton::changeListenerCallback(juce::ChangeBroadcaster* source)

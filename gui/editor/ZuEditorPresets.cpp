@@ -3,6 +3,8 @@
 // preset menu, the arrows and a dropped file.
 #include "ZumiraboxAudioProcessorEditor.h"
 
+#include "ZuDesktop.h"
+
 #include "ZuCallOut.h"
 #include "ZuOverWritePresetWndw2.h"
 #include "ZuPresetArchive.h"
@@ -92,6 +94,7 @@ void ZumiraboxAudioProcessorEditor::startSaveAsChooser(const juce::File& startFo
                                                           result.getFileName().endsWithIgnoreCase(archiveExtension));
                                  }
                              });
+    ZuDesktop::focusChooserNameField();
 }
 
 void ZumiraboxAudioProcessorEditor::saveAsChosen(const juce::File& result, bool confirmedByChooser)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZumiraboxAudioProcessorEditor.h"
 
+#include "ZuCallOut.h"
 #include "ZuEditorAccess.h"
 #include "ZuMirabox_CenterContent.h"
 
@@ -52,6 +53,9 @@ ZumiraboxAudioProcessorEditor::ZumiraboxAudioProcessorEditor(ZumiraboxAudioProce
 
 ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
 {
+    // What the editor opened goes first, while everything it shows stands.
+    zu::callout::closeAllCovering(*this);
+    juce::PopupMenu::dismissAllActiveMenus();
     stopTimer(resizeRulesTimer);
     stopTimer(presetNameTimer);
     stopTimer(skinTimer);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CenterPanelQuickBar.h"
 
+#include "ZuFocusPolicy.h"
+
 #include "RenameWndw.h"
 #include "ZuCallOut.h"
 #include "ZuMirabox_CenterContent.h"
@@ -355,8 +357,7 @@ void CenterPanelQuickBar::timerCallback(int timerID)
             content->unitOrderChanged(toolbar.toString());
             // Keys go to the unit column again, not to the dragged button.
             if (auto* view = content->findParentComponentOfClass<juce::Viewport>())
-                if (view->isShowing())
-                    view->grabKeyboardFocus();
+                ZuFocusPolicy::focusIfWindowHasKeys(*view);
         }
         unitLabelChanged();
     }

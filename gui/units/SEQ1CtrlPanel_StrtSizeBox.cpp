@@ -324,7 +324,7 @@ void ResetKnob::openResetCountWndw()
     const int height = editor->getHeight();
     window->setSize((int) (0.2 * height), (int) (0.09 * height));
     auto& entry = window->editor;
-    auto& box = launchZuCallOutOnDesktop(std::move(window), getScreenBounds());
+    auto& box = launchZuCallOutOnDesktop(std::move(window), getScreenBounds(), zu::callout::coverFor(*this));
     box.setAlwaysOnTop(true);
     box.setColour(juce::BubbleComponent::backgroundColourId, theme->entry(ThemeEntry::popupBgColor, 0));
     // Ready for typing at once.

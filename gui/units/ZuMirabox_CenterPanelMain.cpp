@@ -2,6 +2,7 @@
 #include "ZuMirabox_CenterPanelMain.h"
 
 #include "ZuConvert.h"
+#include "ZuFocusPolicy.h"
 #include "ZuStyleProps.h"
 
 namespace
@@ -134,8 +135,7 @@ void ZuMirabox_CenterPanelMain::setUpButton(juce::TextButton& button, const juce
 
 void ZuMirabox_CenterPanelMain::focusViewport()
 {
-    if (viewport.isShowing())
-        viewport.grabKeyboardFocus();
+    ZuFocusPolicy::focusIfWindowHasKeys(viewport);
 }
 
 void ZuMirabox_CenterPanelMain::presetIsChanged()

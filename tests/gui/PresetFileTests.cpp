@@ -243,7 +243,7 @@ TEST_F(PresetFixture, TheOverwriteQuestionOverSaveAsDecidesWhatIsWritten)
     }
 }
 
-TEST_F(PresetFixture, AnAnswerAfterTheEditorClosedWritesNothing)
+TEST_F(PresetFixture, AQuestionOpenWhenTheEditorClosesGoesWithItAndWritesNothing)
 {
     const auto archive = folder.getChildFile("Song.zip");
     const auto before = saveSongTwice();
@@ -251,9 +251,10 @@ TEST_F(PresetFixture, AnAnswerAfterTheEditorClosedWritesNothing)
     ASSERT_NE(question, nullptr);
 
     editor.reset();
-    ASSERT_NE(question, nullptr);
-    question->getOverwriteButton().triggerClick();
-    ASSERT_TRUE(zutest::pumpUntil([&] { return question == nullptr; }));
+    EXPECT_EQ(question, nullptr);
+    bool delivered = false;
+    juce::MessageManager::callAsync([&delivered] { delivered = true; });
+    ASSERT_TRUE(zutest::pumpUntil([&] { return delivered; }));
 
     EXPECT_EQ(bytesOf(archive), before);
     EXPECT_TRUE(processor.curPresetPath.isEmpty());

@@ -345,14 +345,13 @@ TEST_F(Recorder, TheEditCallOutSetsTheTargetsOfEachTrackAndForgetsThePanel)
     EXPECT_TRUE(zutest::pumpUntil([&] { return p.getEditCallOut() == nullptr; }));
     EXPECT_EQ(p.editButton.getState(), juce::Button::buttonNormal);
 
-    // A call-out still open when the editor closes outlives the panel for a
-    // moment; it closes and, going, never reaches the deleted panel.
+    // A call-out still open when the editor closes goes with it, at once, and
+    // going never reaches the deleted panel.
     p.editButtonClicked();
     juce::Component::SafePointer<juce::CallOutBox> orphan(p.getEditCallOut());
     ASSERT_NE(orphan, nullptr);
     editor.reset();
-    ASSERT_NE(orphan, nullptr);
-    EXPECT_TRUE(zutest::pumpUntil([&] { return orphan == nullptr; }));
+    EXPECT_EQ(orphan, nullptr);
 }
 
 TEST_F(Recorder, AnEditorOpenedAgainShowsTheTakesAndAnUnarmedButton)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 
 // Xlib's macros (None, Bool, Status ...) come last, after every other header.
@@ -157,10 +159,38 @@ void HostWindow::pressButton(unsigned int button, bool down) const
     XSync(display, False);
 }
 
+void HostWindow::waitUntilPointerMoves(int x, int y) const
+{
+    Window child = firstChild(), unusedWindow = 0;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates(display, child, DefaultRootWindow(display), x, y, &rootX, &rootY, &unusedWindow);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int step = 1; std::chrono::steady_clock::now() < deadline; ++step)
+    {
+        // One pixel to and fro, inside what was pressed.
+        const int target = rootX + (step & 1);
+        XTestFakeMotionEvent(display, DefaultScreen(display), target, rootY, CurrentTime);
+        XSync(display, False);
+        Window root = 0, under = 0;
+        int px = 0, py = 0, wx = 0, wy = 0;
+        unsigned int mask = 0;
+        XQueryPointer(display, DefaultRootWindow(display), &root, &under, &px, &py, &wx, &wy, &mask);
+        if (px == target)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 void HostWindow::clickChild(int x, int y, unsigned int button) const
 {
     movePointer(x, y);
     pressButton(button, true);
+    // A window manager that binds presses on its windows (openbox focuses and
+    // raises on them) holds the pointer until it has looked at the press and
+    // passed it on; a release queued meanwhile may reach the plug-in with the
+    // press delivered twice. A hand is never that quick: the button is held
+    // until the pointer moves again, which it does once nothing holds it.
+    waitUntilPointerMoves(x, y);
     pressButton(button, false);
 }
 

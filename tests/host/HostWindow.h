@@ -91,6 +91,9 @@ public:
 
 private:
     void pressButton(unsigned int button, bool down) const;
+    // Waits until the pointer, pressed at (x, y) of the first embedded
+    // window, follows a move of a pixel: nothing holds it any more.
+    void waitUntilPointerMoves(int x, int y) const;
     unsigned long firstChild() const;
 
     _XDisplay* display = nullptr;
