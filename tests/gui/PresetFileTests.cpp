@@ -421,6 +421,33 @@ TEST_F(PresetFixture, ArrowsStepPastFilesThatAreNoPresetAndWrap)
     EXPECT_EQ(processor.curPresetPath, a.getFullPathName());
 }
 
+// The real save-as chooser, inside an editor on the desktop: its name field
+// holds the keys from the start, and a typed name and Return save the preset
+// into the folder it opened in.
+TEST(SaveAsChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInThePresetFolder)
+{
+    const auto folder = zutest::uniqueTempFolder("zu-preset-chooser");
+    ZumiraboxAudioProcessor processor;
+    processor.presetLocation = folder.getFullPathName();
+    auto editor = zutest::makeEditor(processor);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    ASSERT_TRUE(zutest::pumpUntil([&] { return editor->isShowing(); }));
+
+    ASSERT_TRUE(zutest::click(editor->getMainPanel()->menuPanel.saveAsButton));
+    juce::FileChooserDialogBox* dialog = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*>(child))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr) << "the chooser shows inside the editor";
+    ASSERT_TRUE(zutest::typeIntoChooser(*dialog, "Typed"));
+    const auto archive = folder.getChildFile("Typed.zip");
+    EXPECT_TRUE(zutest::pumpUntil([&] { return archive.existsAsFile(); }));
+    EXPECT_EQ(processor.curPresetPath, archive.getFullPathName());
+    editor.reset();
+    folder.deleteRecursively();
+}
+
 TEST_F(PresetFixture, PresetMenuIdsLoadThroughTheEditor)
 {
     setSwing(0.5f);

@@ -3,6 +3,7 @@
 #include "MessagePump.h"
 #include "TempFolder.h"
 #include "UnitFrameFixture.h"
+#include "WidgetTestHelpers.h"
 #include "ZuMessageWindows.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,33 @@ TEST_F(UnitPresetFiles, InitializeResetsTheUnitAndForgetsTheCurrentFile)
     EXPECT_NE(pitch(), 6.0);
     frame.menuHandler(Frame::saveId, editor.get());
     EXPECT_EQ(desktop.launches.size(), 1u) << "Save right after Initialize asks for a name";
+}
+
+// The real chooser, a window of its own: its name field holds the keys as it
+// opens, and a typed name and Return save the unit into the kind's folder.
+TEST(UnitPresetChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInTheKindsFolder)
+{
+    const auto folder = zutest::uniqueTempFolder("zu-unit-chooser");
+    ZumiraboxAudioProcessor processor;
+    processor.unitPresetFolders[0] = folder.getFullPathName();
+    auto editor = zutest::makeEditor(processor);
+    zutest::TestUnitPanel frame{0, 0, true};
+    editor->addAndMakeVisible(frame);
+    frame.setBounds(0, 40, 1000, 200);
+
+    frame.getDeleteItemMenu();
+    frame.menuHandler(ZuCenterUnitPanelBase::saveAsId, editor.get());
+    juce::FileChooserDialogBox* dialog = nullptr;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(zutest::typeIntoChooser(*dialog, "Typed"));
+    const auto file = folder.getChildFile("Typed.pchsq");
+    EXPECT_TRUE(zutest::pumpUntil([&] { return file.existsAsFile(); }));
+    editor->removeChildComponent(&frame);
+    folder.deleteRecursively();
 }
 
 TEST_F(UnitPresetFiles, StepsThroughTheListWithWrapping)

@@ -21,6 +21,24 @@ inline juce::MouseEvent mouseEventOn(juce::Component& target, juce::ModifierKeys
                             pressedAt, 1, false);
 }
 
+// Waits until the name field of a save chooser shown in dialog holds the
+// keyboard focus, then types name and Return into it through the window's
+// peer, as the user's keys arrive; true when the field held the focus.
+inline bool typeIntoChooser(juce::Component& dialog, const juce::String& name)
+{
+    const auto focusedField = []
+    { return dynamic_cast<juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent()); };
+    if (!pumpUntil([&] { return focusedField() != nullptr && dialog.isParentOf(focusedField()); }))
+        return false;
+    auto* peer = dialog.getPeer();
+    if (peer == nullptr)
+        return false;
+    for (const auto c : name)
+        peer->handleKeyPress(juce::KeyPress((int) c, {}, c));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    return true;
+}
+
 // Clicks button as the user would (its click handlers run) and waits until
 // the click has been delivered.
 inline bool click(juce::Button& button)

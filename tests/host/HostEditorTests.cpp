@@ -262,7 +262,8 @@ TEST(HostEditor, ARenameFromTheQuickBarMenuTakesTheTypedName)
         window.sendKeyToChild(key);
         host->idle(5);
     }
-    ASSERT_TRUE(host->idleUntil([&] { return window.numShownTopLevelWindows() == menus; })) << "the menu closes";
+    ASSERT_TRUE(host->idleUntil([&] { return window.numShownTopLevelWindows() == menus; }))
+        << "the menu closes; " << explainWindow(window, "menu");
     // The name field shows in a call-out below the button.
     ASSERT_TRUE(host->idleUntil([&] { return window.fingerprint(x, y, w, h) != withoutField; }));
     for (unsigned long key : {XK_b, XK_a, XK_s, XK_s, XK_Return})

@@ -62,6 +62,7 @@ public:
         movePointer(x0, y0);
         between();
         pressButton(leftButton, true);
+        waitUntilPointerMoves(x0, y0);
         between();
         for (int i = 1; i <= 8; ++i)
         {

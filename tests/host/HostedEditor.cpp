@@ -124,12 +124,17 @@ void HostedEditor::closeEditor()
     host->idle(20);
 }
 
-std::string HostedEditor::explain(const std::string& name) const
+std::string explainWindow(const HostWindow& window, const std::string& name)
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string stem = test != nullptr ? std::string(test->name()) + "-" + name : name;
     const auto path = window.saveImage(stem);
     return path.empty() ? "(the window's picture could not be saved)" : "the window showed " + path;
+}
+
+std::string HostedEditor::explain(const std::string& name) const
+{
+    return explainWindow(window, name);
 }
 
 std::pair<int, int> pageButtonCentre(int i)

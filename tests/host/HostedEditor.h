@@ -80,6 +80,9 @@ struct HostedEditor
     std::string explain(const std::string& name) const;
 };
 
+// Saves what window shows and says where, for a failure's message.
+std::string explainWindow(const HostWindow& window, const std::string& name);
+
 // The bottom area's page column at scale 1: the middle of page button i.
 std::pair<int, int> pageButtonCentre(int i);
 // Shows page i of the bottom area with a click on its button.
