@@ -208,7 +208,8 @@ TEST(HostEditor, KeepsASmallStoredScaleAndTheMenuSizeInAHostThatResizesItsWindow
     // redraws from scratch after the resize.
     host.idleFor(3500);
     window.sendKeyToChild(XK_Return);
-    ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() == menus; })) << "the menus close";
+    ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() == menus; }))
+        << "the menus close; " << explainWindow(window, "menus");
 
     ASSERT_TRUE(host.idleUntil([&] { return window.childSize() == std::make_pair(500, 290); }))
         << window.childSize().first << " x " << window.childSize().second << ", editor " << editorRect(host).width
@@ -435,7 +436,7 @@ TEST(HostEditor, ARecordedTakeDragsOutAsAMidiFile)
     // Arm, then play a bar (the length of a new instance) and a little more.
     const auto unarmed = hosted.picture(890, 520, 40, 20);
     hosted.click(910, 530);
-    ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(890, 520, 40, 20) != unarmed; }));
+    ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(890, 520, 40, 20) != unarmed; })) << hosted.explain("arm");
     const auto noItems = hosted.picture(888, 542, 95, 18);
     hostsession::Session session(*host);
     host->transport.playing = true;

@@ -258,11 +258,12 @@ std::uint64_t HostWindow::fingerprint(int left, int top, int w, int h) const
 
 std::string HostWindow::saveImage(const std::string& name) const
 {
+    // The whole screen: menus and call-outs of their own show beside the window.
     XWindowAttributes attributes{};
-    if (display == nullptr || XGetWindowAttributes(display, window, &attributes) == 0)
+    if (display == nullptr || XGetWindowAttributes(display, DefaultRootWindow(display), &attributes) == 0)
         return {};
-    XImage* image =
-        XGetImage(display, window, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), 0, 0, (unsigned) attributes.width,
+                              (unsigned) attributes.height, AllPlanes, ZPixmap);
     if (image == nullptr)
         return {};
     const std::string path = std::string(ZU_HOST_IMAGES_DIR) + "/" + name + ".ppm";

@@ -81,8 +81,9 @@ public:
     // is all black.
     std::uint64_t fingerprint(int w, int h) const { return fingerprint(0, 0, w, h); }
     std::uint64_t fingerprint(int left, int top, int w, int h) const;
-    // Writes what the window shows as a binary PPM image; returns the path,
-    // empty when it could not. For failures to explain themselves.
+    // Writes what the screen shows (the window and whatever shows beside it)
+    // as a binary PPM image; returns the path, empty when it could not. For
+    // failures to explain themselves.
     std::string saveImage(const std::string& name) const;
 
     // X errors from here on are counted (the plug-in runs in this process and
