@@ -101,7 +101,7 @@ void EffectUnitPanelBae::menuHandler(int id, juce::TextButton& anchor, juce::Com
     {
         const auto start =
             juce::File::isAbsolutePath(presetFolder) ? juce::File(presetFolder).getParentDirectory() : juce::File();
-        zu::presetfiles::launchFolderChooser(presetChooser, start,
+        zu::presetfiles::launchFolderChooser(presetChooser, *this, start,
                                              zu::presetfiles::answerTo(this, &EffectUnitPanelBae::presetFolderChosen));
         return;
     }
@@ -160,7 +160,7 @@ void EffectUnitPanelBae::savePreset(int id)
     // preset list finds it.
     if (!folderTakesFiles(presetFolder))
         return;
-    zu::presetfiles::launchSaveChooser(presetChooser, presetFolder, presetExtension,
+    zu::presetfiles::launchSaveChooser(presetChooser, *this, presetFolder, presetExtension,
                                        zu::presetfiles::answerTo(this, &EffectUnitPanelBae::saveAsFileChosen));
 }
 

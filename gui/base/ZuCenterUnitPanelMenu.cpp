@@ -64,7 +64,8 @@ void ZuCenterUnitPanelBase::menuHandler(int id, juce::Component*)
     case setFolderId:
     {
         zu::presetfiles::launchFolderChooser(
-            presetChooser, juce::File(), zu::presetfiles::answerTo(this, &ZuCenterUnitPanelBase::presetFolderChosen));
+            presetChooser, *this, juce::File(),
+            zu::presetfiles::answerTo(this, &ZuCenterUnitPanelBase::presetFolderChosen));
         return;
     }
     case initializeId:
@@ -149,7 +150,7 @@ void ZuCenterUnitPanelBase::savePreset(int id)
     if (!folderTakesFiles(presetFolder))
         return;
 
-    zu::presetfiles::launchSaveChooser(presetChooser, presetFolder, presetExtension,
+    zu::presetfiles::launchSaveChooser(presetChooser, *this, presetFolder, presetExtension,
                                        zu::presetfiles::answerTo(this, &ZuCenterUnitPanelBase::saveAsFileChosen));
 }
 

@@ -13,7 +13,8 @@ ZuDesktop::ChooserLauncher& ZuDesktop::chooserLauncher()
     static ChooserLauncher launcher =
         [](std::unique_ptr<juce::FileChooser>& holder, const ChooserRequest& request, ChooserDone done)
     {
-        holder = std::make_unique<juce::FileChooser>(request.title, request.start, request.pattern);
+        holder = std::make_unique<juce::FileChooser>(request.title, request.start, request.pattern,
+                                                     request.showIn == nullptr, false, request.showIn);
         holder->launchAsync(request.flags, [done](const juce::FileChooser& chooser) { done(chooser.getResult()); });
         focusChooserNameField();
     };

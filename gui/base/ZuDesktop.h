@@ -18,6 +18,9 @@ struct ZuDesktop
         juce::File start;
         juce::String pattern;
         int flags = 0;
+        // The editor to show JUCE's own chooser in, inside the host's window
+        // where the keyboard reaches it; the desktop's chooser when none.
+        juce::Component* showIn = nullptr;
     };
     using ChooserDone = std::function<void(const juce::File& result)>;
     // Replaces the chooser in holder by a new one and launches it; done gets

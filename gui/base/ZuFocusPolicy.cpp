@@ -46,6 +46,8 @@ private:
         Watcher(juce::TextEditor& f, OpenField& o) : juce::ComponentMovementWatcher(&f), owner(o), field(&f)
         {
             shownOnce = f.isShowing();
+            if (shownOnce)
+                window = f.getTopLevelComponent();
         }
 
         void componentMovedOrResized(bool, bool) override {}
@@ -71,10 +73,23 @@ private:
                 if (!shownOnce && !f->hasKeyboardFocus(false))
                     f->grabKeyboardFocus();
                 shownOnce = true;
+                window = f->getTopLevelComponent();
             }
             else if (shownOnce)
                 owner.fieldClosed(*this, f);
         }
+
+    public:
+        // The window that showed the field, while it still stands: the field
+        // may have left it by the time it is seen to close.
+        juce::ComponentPeer* getWindowPeer() const
+        {
+            auto* w = window.getComponent();
+            return w != nullptr ? w->getPeer() : nullptr;
+        }
+
+    private:
+        juce::Component::SafePointer<juce::Component> window;
 
         OpenField& owner;
         juce::Component::SafePointer<juce::Component> field;
@@ -95,7 +110,10 @@ private:
     {
         if (watcher.get() != &from)
             return;
-        if (auto* peer = closing != nullptr ? closing->getPeer() : nullptr)
+        auto* peer = closing != nullptr ? closing->getPeer() : nullptr;
+        if (peer == nullptr)
+            peer = from.getWindowPeer();
+        if (peer != nullptr)
             zu::hostkeys::giveBack(*peer);
         close(false);
     }
@@ -120,7 +138,9 @@ private:
 
 ZuFocusPolicy::~ZuFocusPolicy()
 {
+    stopTimer();
     juce::Desktop::getInstance().removeFocusChangeListener(this);
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
     for (auto* c : watched)
     {
         c->removeComponentListener(this);
@@ -132,7 +152,10 @@ ZuFocusPolicy::~ZuFocusPolicy()
 void ZuFocusPolicy::attachTo(juce::Component& newRoot)
 {
     if (root == nullptr)
+    {
         juce::Desktop::getInstance().addFocusChangeListener(this);
+        juce::Desktop::getInstance().addGlobalMouseListener(this);
+    }
     root = &newRoot;
     watch(newRoot);
 }
@@ -181,6 +204,45 @@ void ZuFocusPolicy::componentBeingDeleted(juce::Component& c)
     if (auto* label = dynamic_cast<juce::Label*>(&c))
         label->removeListener(this);
     watched.erase(&c);
+}
+
+void ZuFocusPolicy::mouseUp(const juce::MouseEvent& e)
+{
+    // Called after the component's own handlers: a field or a menu the click
+    // opened is open by now.
+    auto* r = root.getComponent();
+    if (r == nullptr || e.originalComponent == nullptr ||
+        (e.originalComponent != r && !r->isParentOf(e.originalComponent)))
+        return;
+    clicked = e.originalComponent;
+    giveKeysBackUnlessInUse();
+}
+
+void ZuFocusPolicy::timerCallback()
+{
+    giveKeysBackUnlessInUse();
+}
+
+void ZuFocusPolicy::giveKeysBackUnlessInUse()
+{
+    auto* c = clicked.getComponent();
+    // An open field gives them back itself when it closes.
+    if (c == nullptr || getOpenField() != nullptr)
+    {
+        clicked = nullptr;
+        stopTimer();
+        return;
+    }
+    if (juce::Component::getNumCurrentlyModalComponents() > 0)
+    {
+        if (!isTimerRunning())
+            startTimer(menuPollMs);
+        return;
+    }
+    stopTimer();
+    clicked = nullptr;
+    if (auto* peer = c->getPeer())
+        zu::hostkeys::giveBack(*peer);
 }
 
 void ZuFocusPolicy::editorShown(juce::Label* label, juce::TextEditor& field)

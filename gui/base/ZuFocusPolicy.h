@@ -23,9 +23,20 @@
 // focus anyway (JUCE resets a combo box's flag when its look changes), it is
 // given away again before a key can reach it.
 //
+// JUCE gives a window the keyboard on every press in it; after a click that
+// opened no typing field, the root's window hands the keyboard back to the
+// host's window. A popup menu (or another modal window) the click opened
+// needs the keys where they are (its keys arrive through the window, and JUCE
+// closes a menu once no window of the plug-in has them), so they go back when
+// the last one has closed.
+//
 // A panel gets all this by being placed under the editor; nothing is needed
 // in its own code. Message thread only.
-class ZuFocusPolicy : private juce::ComponentListener, private juce::FocusChangeListener, private juce::Label::Listener
+class ZuFocusPolicy : private juce::ComponentListener,
+                      private juce::FocusChangeListener,
+                      private juce::Label::Listener,
+                      private juce::MouseListener,
+                      private juce::Timer
 {
 public:
     ZuFocusPolicy() = default;
@@ -68,6 +79,11 @@ private:
     void globalFocusChanged(juce::Component* focused) override;
     void labelTextChanged(juce::Label*) override {}
     void editorShown(juce::Label* label, juce::TextEditor& field) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    // Waits for the menus to close before the keys go back.
+    void timerCallback() override;
+    static constexpr int menuPollMs = 50;
+    void giveKeysBackUnlessInUse();
     // Under a window manager, the window that holds the editor gets the
     // keyboard from the X server only after a field asked for it; JUCE then
     // hands the focus to whatever held it when the window last had the keys
@@ -76,6 +92,8 @@ private:
     static void keepKeysWithOpenField(juce::Component* focused);
 
     juce::Component::SafePointer<juce::Component> root;
+    // The component of the click whose window still has to give the keys back.
+    juce::Component::SafePointer<juce::Component> clicked;
     std::unordered_set<juce::Component*> watched;
 
     JUCE_DECLARE_NON_COPYABLE(ZuFocusPolicy)

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuPresetFiles.h"
+
+#include "ZuCallOut.h"
 #include "ZuEditorAccess.h"
 #include "ZuXmlGuard.h"
 #include "ZumiraboxAudioProcessorEditor.h"
@@ -169,20 +171,26 @@ juce::File saveAsTarget(const juce::File& chosen, const juce::String& extension,
     return file;
 }
 
-void launchSaveChooser(std::unique_ptr<juce::FileChooser>& holder, const juce::String& folder,
+void launchSaveChooser(std::unique_ptr<juce::FileChooser>& holder, juce::Component& panel, const juce::String& folder,
                        const juce::String& extension, ZuDesktop::ChooserDone done)
 {
     const int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                       juce::FileBrowserComponent::warnAboutOverwriting;
-    ZuDesktop::launchChooser(holder, {"save preset as...", juce::File(folder), "*" + extension, flags},
-                             std::move(done));
+    ZuDesktop::launchChooser(
+        holder, {"save preset as...", juce::File(folder), "*" + extension, flags, zu::callout::coverFor(panel)},
+        std::move(done));
 }
 
-void launchFolderChooser(std::unique_ptr<juce::FileChooser>& holder, const juce::File& start,
+void launchFolderChooser(std::unique_ptr<juce::FileChooser>& holder, juce::Component& panel, const juce::File& start,
                          ZuDesktop::ChooserDone done)
 {
-    ZuDesktop::launchChooser(
-        holder, {"Select Preset Folder", start, {}, juce::FileBrowserComponent::canSelectDirectories}, std::move(done));
+    ZuDesktop::launchChooser(holder,
+                             {"Select Preset Folder",
+                              start,
+                              {},
+                              juce::FileBrowserComponent::canSelectDirectories,
+                              zu::callout::coverFor(panel)},
+                             std::move(done));
 }
 
 int stepIndex(const juce::StringArray& files, const juce::String& current, bool forward)

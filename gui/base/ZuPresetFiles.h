@@ -112,11 +112,13 @@ void answerOverwrite(int choice, juce::String& pendingOverwrite, WritePending wr
 }
 
 // The chooser of a preset file name: "save preset as..." in folder, with the
-// extension's pattern, warning before it replaces a file.
-void launchSaveChooser(std::unique_ptr<juce::FileChooser>& holder, const juce::String& folder,
+// extension's pattern, warning before it replaces a file; shown in the editor
+// that holds panel.
+void launchSaveChooser(std::unique_ptr<juce::FileChooser>& holder, juce::Component& panel, const juce::String& folder,
                        const juce::String& extension, ZuDesktop::ChooserDone done);
-// The chooser of a preset folder, "Select Preset Folder".
-void launchFolderChooser(std::unique_ptr<juce::FileChooser>& holder, const juce::File& start,
+// The chooser of a preset folder, "Select Preset Folder"; shown in the editor
+// that holds panel.
+void launchFolderChooser(std::unique_ptr<juce::FileChooser>& holder, juce::Component& panel, const juce::File& start,
                          ZuDesktop::ChooserDone done);
 
 // A chooser answer for a panel that may be gone by then: it reaches

@@ -291,7 +291,7 @@ TEST_F(UnitPresetFiles, InitializeResetsTheUnitAndForgetsTheCurrentFile)
     EXPECT_EQ(desktop.launches.size(), 1u) << "Save right after Initialize asks for a name";
 }
 
-// The real chooser, a window of its own: its name field holds the keys as it
+// The real chooser, inside the editor: its name field holds the keys as it
 // opens, and a typed name and Return save the unit into the kind's folder.
 TEST(UnitPresetChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInTheKindsFolder)
 {
@@ -299,6 +299,9 @@ TEST(UnitPresetChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInTheKindsF
     ZumiraboxAudioProcessor processor;
     processor.unitPresetFolders[0] = folder.getFullPathName();
     auto editor = zutest::makeEditor(processor);
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    ASSERT_TRUE(zutest::pumpUntil([&] { return editor->isShowing(); }));
     zutest::TestUnitPanel frame{0, 0, true};
     editor->addAndMakeVisible(frame);
     frame.setBounds(0, 40, 1000, 200);
@@ -306,11 +309,10 @@ TEST(UnitPresetChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInTheKindsF
     frame.getDeleteItemMenu();
     frame.menuHandler(ZuCenterUnitPanelBase::saveAsId, editor.get());
     juce::FileChooserDialogBox* dialog = nullptr;
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*>(desktop.getComponent(i)))
+    for (auto* child : editor->getChildren())
+        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*>(child))
             dialog = d;
-    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog, nullptr) << "the chooser shows inside the editor";
     ASSERT_TRUE(zutest::typeIntoChooser(*dialog, "Typed"));
     const auto file = folder.getChildFile("Typed.pchsq");
     EXPECT_TRUE(zutest::pumpUntil([&] { return file.existsAsFile(); }));

@@ -139,7 +139,7 @@ TEST(HostEditor, TheSaveQuestionStaysOpenUntilAnswered)
     // The question shows over the unit column below the Save button.
     const int x = (int) (640 * s), y = (int) (40 * s), w = (int) (220 * s), h = (int) (60 * s);
     const auto withoutQuestion = window.fingerprint(x, y, w, h);
-    window.sendClickToChild((int) ((162 + 590) * s), (int) (13 * s));
+    window.clickChild((int) ((162 + 590) * s), (int) (13 * s));
     ASSERT_TRUE(host.idleUntil([&] { return window.fingerprint(x, y, w, h) != withoutQuestion; }));
     // Hosts often seem in the background to JUCE: the question must stay anyway.
     host.idleFor(800);
@@ -194,7 +194,7 @@ TEST(HostEditor, KeepsASmallStoredScaleAndTheMenuSizeInAHostThatResizesItsWindow
     window.parkPointer();
     const int menus = window.numShownTopLevelWindows();
     const float s = 0.4f;
-    window.sendClickToChild((int) ((float) menuButtonCentre.first * s), (int) ((float) menuButtonCentre.second * s));
+    window.clickChild((int) ((float) menuButtonCentre.first * s), (int) ((float) menuButtonCentre.second * s));
     ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() > menus; })) << "the plug-in menu opens";
     for (int i = 0; i < 4; ++i) // to "Resize", past two separators
     {
@@ -328,21 +328,21 @@ TEST(HostEditor, ClicksOnTheOtherUnitKindsReachTheSavedState)
     { return ChunkText::fromChunk(host->getChunk()).number(path, key).value_or(-1.0); };
 
     // The CC unit's block page button, under its steps.
-    hosted.pointerClick(551, 256);
+    hosted.click(551, 256);
     EXPECT_TRUE(host->idleUntil(
         [&] {
             return saved({"param", "seqmain", "ccsq1"}, "p3m31_page") == 1.0;
         }))
         << hosted.explain("page");
     // The first rack knob's own power switch.
-    hosted.pointerClick(199, 431);
+    hosted.click(199, 431);
     EXPECT_TRUE(host->idleUntil(
         [&] {
             return saved({"param", "seqmain", "ccrack1"}, "p5m51_kpwr1") == 0.0;
         }))
         << hosted.explain("knob-power");
     // The parameter unit's power switch in its header strip.
-    hosted.pointerClick(22, 73);
+    hosted.click(22, 73);
     EXPECT_TRUE(host->idleUntil([&] { return saved({"ZUMIRA8"}, "p2m21_pwr") == 0.0; })) << hosted.explain("power");
     EXPECT_EQ(HostWindow::numXErrors(), errorsBefore);
 }
@@ -392,6 +392,7 @@ TEST(HostEditor, TheBottomPagesCallOutsStayOpenAndAreSafeWhenTheEditorCloses)
     const int windowsBefore = hosted.window.numShownTopLevelWindows();
     hosted.click(172, 541);
     EXPECT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() == windowsBefore + 1; }))
+        << hosted.window.numShownTopLevelWindows() << " windows, " << windowsBefore << " before; "
         << hosted.explain("colour-selector");
     host->idleFor(800);
     EXPECT_EQ(hosted.window.numShownTopLevelWindows(), windowsBefore + 1);

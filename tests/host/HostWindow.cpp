@@ -13,6 +13,7 @@
 #include "XAtomsEnvironment.h"
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -52,13 +53,32 @@ HostWindow::~HostWindow()
 {
     if (display == nullptr)
         return;
-    XDestroyWindow(display, window);
+    destroy();
     XCloseDisplay(display);
+}
+
+void HostWindow::destroy()
+{
+    if (window == 0)
+        return;
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    window = 0;
+}
+
+bool HostWindow::childHasKeyboard() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus != 0 && focus == firstChild();
 }
 
 unsigned long HostWindow::firstChild() const
 {
     Window first = 0;
+    if (window == 0)
+        return first;
     forEachChild(display, window,
                  [&](Window child)
                  {
@@ -85,6 +105,8 @@ std::pair<int, int> HostWindow::childSize() const
 int HostWindow::numChildren() const
 {
     int count = 0;
+    if (window == 0)
+        return count;
     forEachChild(display, window, [&](Window) { ++count; });
     return count;
 }
@@ -129,12 +151,25 @@ void HostWindow::sendKeyToChild(unsigned long keysym) const
     XFlush(display);
 }
 
-void HostWindow::typeKey(unsigned long keysym) const
+void HostWindow::typeKey(unsigned long keysym, bool shift) const
 {
+    const auto shiftKey = XKeysymToKeycode(display, XK_Shift_L);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftKey, True, CurrentTime);
     const auto keycode = XKeysymToKeycode(display, keysym);
     XTestFakeKeyEvent(display, keycode, True, CurrentTime);
     XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
     XSync(display, False);
+}
+
+bool HostWindow::keyboardIsWithThePlugIn() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus != None && focus != PointerRoot && focus != window && focus != DefaultRootWindow(display);
 }
 
 void HostWindow::movePointer(int x, int y) const
@@ -192,29 +227,6 @@ void HostWindow::clickChild(int x, int y, unsigned int button) const
     // until the pointer moves again, which it does once nothing holds it.
     waitUntilPointerMoves(x, y);
     pressButton(button, false);
-}
-
-void HostWindow::sendClickToChild(int x, int y, unsigned int button) const
-{
-    const auto child = firstChild();
-    if (child == 0)
-        return;
-    for (int type : {ButtonPress, ButtonRelease})
-    {
-        XEvent event{};
-        event.xbutton.type = type;
-        event.xbutton.display = display;
-        event.xbutton.window = child;
-        event.xbutton.root = DefaultRootWindow(display);
-        event.xbutton.time = CurrentTime;
-        event.xbutton.x = x;
-        event.xbutton.y = y;
-        event.xbutton.button = button;
-        event.xbutton.state = type == ButtonRelease ? (Button1Mask << (button - Button1)) : 0;
-        event.xbutton.same_screen = True;
-        XSendEvent(display, child, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-    }
-    XFlush(display);
 }
 
 bool HostWindow::hasInk(int x, int y, int w, int h) const

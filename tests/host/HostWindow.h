@@ -38,8 +38,16 @@ public:
     // Gives the first embedded window the keyboard, as a window manager does
     // when the user clicks into it.
     void focusChild() const;
-    // A key typed on the keyboard (XTest): it goes where the X server's focus is.
-    void typeKey(unsigned long keysym) const;
+    // Whether the first embedded window (the editor's) has the keyboard.
+    bool childHasKeyboard() const;
+    // Destroys the window now, as a host does after it closed the editor.
+    void destroy();
+    // A key typed on the keyboard (XTest), with Shift held when shift: it
+    // goes where the X server's focus is.
+    void typeKey(unsigned long keysym, bool shift = false) const;
+    // Whether the keyboard is with the plug-in: with the editor's window or
+    // a window of the plug-in's own, not the host's window nor nowhere.
+    bool keyboardIsWithThePlugIn() const;
     // A key press and release sent to the first embedded window as events of
     // its own (XSendEvent), wherever the focus is: for choosing in a menu,
     // which takes its keys through the editor's window.
@@ -52,9 +60,6 @@ public:
     // The pointer moved to (x, y) of the first embedded window and a button
     // pressed and released there (XTest), as the user clicks.
     void clickChild(int x, int y, unsigned int button = leftButton) const;
-    // A button press and release at (x, y) sent to the first embedded window
-    // as events of its own (XSendEvent); the pointer stays where it is.
-    void sendClickToChild(int x, int y, unsigned int button = leftButton) const;
     // The left button pressed at (x0, y0) of the first embedded window, moved
     // to (x1, y1) and released there, each step followed by between().
     template <typename Between> void dragInChild(int x0, int y0, int x1, int y1, Between between) const

@@ -148,5 +148,8 @@ void showPage(HostedEditor& hosted, int i)
     hosted.click(pageButtonCentre(i).first, pageButtonCentre(i).second);
     EXPECT_TRUE(hosted.host->idleUntil([&] { return hosted.picture(51, 501, 940, 60) != page; }))
         << "page " << i << ": " << hosted.explain("page" + std::to_string(i));
+    // A page lays its controls out after it first shows: they take clicks
+    // once the picture holds still.
+    EXPECT_NE(settledPicture(*hosted.host, hosted.window, hosted.at(580), hosted.at(1000)), 0u);
 }
 } // namespace hostedit

@@ -71,9 +71,10 @@ struct HostedEditor
 
     // A design coordinate in the window.
     int at(int v) const { return (int) ((float) v * s); }
-    void click(int x, int y) const { window.sendClickToChild(at(x), at(y)); }
-    // The same click with the pointer, as the X server delivers the user's.
-    void pointerClick(int x, int y) const { window.clickChild(at(x), at(y)); }
+    // A click with the pointer, as the X server delivers the user's: a press
+    // sent to the window while the pointer is elsewhere may meet the window
+    // manager's crossing events between press and release.
+    void click(int x, int y) const { window.clickChild(at(x), at(y)); }
     // What the window shows in a design area.
     std::uint64_t picture(int x, int y, int w, int h) const { return window.fingerprint(at(x), at(y), at(w), at(h)); }
     // Saves the window's picture and says where, for a failure's message.
@@ -85,6 +86,7 @@ std::string explainWindow(const HostWindow& window, const std::string& name);
 
 // The bottom area's page column at scale 1: the middle of page button i.
 std::pair<int, int> pageButtonCentre(int i);
-// Shows page i of the bottom area with a click on its button.
+// Shows page i of the bottom area with a click on its button and waits until
+// the page holds still.
 void showPage(HostedEditor& hosted, int i);
 } // namespace hostedit

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor as a user meets it on a desktop: in the host's window under a
+// window manager (and once more on a bare display), typed into with the
+// keyboard and clicked with the pointer through the X server, and closed by
+// the host whatever is open.
+
+#include "ChunkText.h"
+#include "HostSession.h"
+#include "HostedEditor.h"
+#include "VstHost.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <X11/keysym.h>
+
+namespace
+{
+using namespace hostedit;
+
+// The files under the plug-in's settings folder whose name is name.
+std::vector<std::filesystem::path> filesNamed(const std::string& name)
+{
+    std::vector<std::filesystem::path> found;
+    const std::filesystem::path folder = std::string(std::getenv("HOME")) + "/.config/Zurvana";
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename() == name)
+            found.push_back(it->path());
+    return found;
+}
+
+// "Bass", a BackSpace and Return, typed on the keyboard.
+void typeBassBackSpaceReturn(const HostWindow& window)
+{
+    window.typeKey(XK_b, true);
+    for (unsigned long key : {XK_a, XK_s, XK_s, XK_BackSpace, XK_Return})
+        window.typeKey(key);
+}
+
+// Every field a user types a name into takes the keys while it is open, and
+// the keyboard goes back to the host's window when it closes.
+TEST(HostDesktop, EveryNameFieldTakesTypingAndGivesTheKeysBack)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open("CT:1300 1400 "));
+    auto& host = hosted.host;
+    const auto stored = [&](std::vector<std::string> path, const char* key)
+    { return ChunkText::fromChunk(host->getChunk()).attribute(path, key).value_or(""); };
+
+    struct Field
+    {
+        const char* name;
+        std::function<void()> open;
+        std::function<bool()> holdsBas;
+    };
+    const Field fields[] = {
+        {"rename",
+         [&]
+         {
+             // The quick-bar button's menu, then "Rename", its last item.
+             const int menus = hosted.window.numShownTopLevelWindows();
+             hosted.window.clickChild(hosted.at(83), hosted.at(39), HostWindow::rightButton);
+             ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
+             hosted.window.parkPointer();
+             // The menu takes the keys the user types while it is open.
+             for (unsigned long key : {XK_Up, XK_Return})
+                 hosted.window.typeKey(key);
+         },
+         [&] { return stored({"maintree"}, "unitlabel13") == "Bas"; }},
+        {"rack knob name", [&] { hosted.click(232, 221); },
+         [&] {
+             return stored({"param", "seqmain", "ccrack1"}, "p5m51_kname1") == "Bas";
+         }},
+        {"whole preset save as", [&] { hosted.click(810, 13); },
+         [&]
+         {
+             const auto files = filesNamed("Bas.zip");
+             return files.size() == 1 && files[0].parent_path().filename() == "MIRA8 Preset";
+         }},
+        {"unit preset save as",
+         [&]
+         {
+             // The unit's menu: "Preset" (no presets yet, so the keys pass
+             // it by), "Save", "Save as...".
+             const int menus = hosted.window.numShownTopLevelWindows();
+             hosted.click(22, 135);
+             ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
+             hosted.window.parkPointer();
+             for (unsigned long key : {XK_Down, XK_Down, XK_Return})
+                 hosted.window.typeKey(key);
+         },
+         [&] { return filesNamed("Bas.octsq").size() == 1; }},
+    };
+    for (const auto& field : fields)
+    {
+        SCOPED_TRACE(field.name);
+        // The host has the keys; the field asks for them as it opens.
+        ASSERT_TRUE(host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }));
+        field.open();
+        ASSERT_TRUE(host->idleUntil([&] { return hosted.window.childHasKeyboard(); }))
+            << hosted.explain(std::string(field.name) + "-keys");
+        typeBassBackSpaceReturn(hosted.window);
+        EXPECT_TRUE(host->idleUntil(field.holdsBas)) << hosted.explain(field.name);
+        EXPECT_TRUE(host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }))
+            << "the keys go back to the host";
+    }
+}
+} // namespace
+
+namespace
+{
+// A click outside an open call-out closes it and does nothing else: the
+// octave-transpose step under the click stays as it was.
+TEST(HostDesktop, AClickOutsideAnOpenCallOutOnlyClosesIt)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open("CT:1300 1400 "));
+    auto& host = hosted.host;
+    const auto stepOn = [&] {
+        return ChunkText::fromChunk(host->getChunk()).number({"param", "seqmain", "octtpsq"}, "p4m41_spwr1");
+    };
+    const auto before = stepOn();
+
+    // The rename call-out of the unit's quick-bar button covers the unit's
+    // "Reset Count" caption (the controls left of it may be lit meanwhile).
+    const auto field = [&] { return hosted.picture(105, 96, 50, 10); };
+    const auto withoutField = field();
+    const int menus = hosted.window.numShownTopLevelWindows();
+    hosted.window.clickChild(hosted.at(83), hosted.at(39), HostWindow::rightButton);
+    ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
+    hosted.window.parkPointer();
+    for (unsigned long key : {XK_Up, XK_Return})
+        hosted.window.sendKeyToChild(key);
+    ASSERT_TRUE(host->idleUntil([&] { return field() != withoutField; }));
+
+    // The first step's on/off button, beside the call-out.
+    hosted.click(191, 136);
+    ASSERT_TRUE(host->idleUntil([&] { return field() == withoutField; })) << hosted.explain("closed");
+    // Whatever the click could still do has been done once the host saved.
+    host->idle(20);
+    EXPECT_EQ(stepOn(), before);
+    // The next click on it is the user's.
+    hosted.click(191, 136);
+    EXPECT_TRUE(host->idleUntil([&] { return stepOn() != before; }));
+}
+
+// The host closes the editor (effEditClose) and destroys its window right
+// after, whatever call-out of the bottom pages is open: the editor goes at
+// once, before the window, and no X request reaches the destroyed window.
+TEST(HostDesktop, TheHostClosesTheEditorAtOnceWhateverCallOutIsOpen)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    auto host = hostsession::openPlugin();
+    ASSERT_NE(host->effect(), nullptr);
+    HostWindow::countXErrors();
+    const int errorsBefore = HostWindow::numXErrors();
+
+    struct CallOut
+    {
+        const char* name;
+        int page;
+        std::pair<int, int> button;
+        // Where it shows over the editor; none for a window of its own.
+        std::array<int, 4> area;
+    };
+    const CallOut callOuts[] = {{"MIDI map", 3, {345, 542}, {100, 300, 600, 100}},
+                                {"recorder targets", 0, {898, 510}, {800, 350, 150, 100}},
+                                {"colour selector", 4, {172, 541}, {0, 0, 0, 0}}};
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto& callOut = callOuts[i % 3];
+        SCOPED_TRACE(std::string(callOut.name) + " " + std::to_string(i));
+        HostWindow window(0, 0);
+        ASSERT_TRUE(window.ok());
+        ASSERT_EQ(host->dispatch(Vst2::effEditOpen, 0, 0, window.handle()), 1);
+        ASSERT_TRUE(host->idleUntil([&] { return window.numChildren() == 1 && window.hasInk(0, 0, 1000, 580); }));
+        const float s = (float) editorRect(*host).width / 1000.0f;
+        const auto picture = [&](std::array<int, 4> a)
+        {
+            return window.fingerprint((int) ((float) a[0] * s), (int) ((float) a[1] * s), (int) ((float) a[2] * s),
+                                      (int) ((float) a[3] * s));
+        };
+        const auto click = [&](std::pair<int, int> at)
+        { window.clickChild((int) ((float) at.first * s), (int) ((float) at.second * s)); };
+
+        // The editor opens on the page it last showed, never this one.
+        const std::array<int, 4> pageArea{51, 501, 940, 60};
+        const auto page = picture(pageArea);
+        click(pageButtonCentre(callOut.page));
+        ASSERT_TRUE(host->idleUntil([&] { return picture(pageArea) != page; }));
+        // The page may change while the editor still builds the rest: the
+        // call-out's button is clicked once the whole picture holds still.
+        ASSERT_NE(settledPicture(*host, window, 580), 0u);
+        const int windows = window.numShownTopLevelWindows();
+        const auto closed = picture(callOut.area);
+        click(callOut.button);
+        ASSERT_TRUE(host->idleUntil(
+            [&] {
+                return callOut.area[2] == 0 ? window.numShownTopLevelWindows() > windows
+                                            : picture(callOut.area) != closed;
+            }))
+            << explainWindow(window, callOut.name);
+
+        host->dispatch(Vst2::effEditClose);
+        EXPECT_EQ(window.numChildren(), 0) << "the editor is still in the host's window";
+        window.destroy();
+        // X errors would come within a few tenths of a second, as the
+        // editor's window is drawn or moved again.
+        host->idleFor(300);
+        EXPECT_EQ(HostWindow::numXErrors(), errorsBefore);
+        EXPECT_TRUE(host->idleUntil([&] { return window.numShownTopLevelWindows() <= windows; }))
+            << "what the editor opened went with it";
+    }
+}
+} // namespace
