@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuDesktop.h"
 
-#include "ZuFocusPolicy.h"
+#include "ZuEditorChooser.h"
 
 #include <functional>
 
@@ -13,10 +13,15 @@ ZuDesktop::ChooserLauncher& ZuDesktop::chooserLauncher()
     static ChooserLauncher launcher =
         [](std::unique_ptr<juce::FileChooser>& holder, const ChooserRequest& request, ChooserDone done)
     {
-        holder = std::make_unique<juce::FileChooser>(request.title, request.start, request.pattern,
-                                                     request.showIn == nullptr, false, request.showIn);
+        holder.reset();
+        if (request.showIn != nullptr)
+        {
+            zu::chooser::launchInEditor(*request.showIn, request.title, request.start, request.pattern, request.flags,
+                                        std::move(done));
+            return;
+        }
+        holder = std::make_unique<juce::FileChooser>(request.title, request.start, request.pattern, true);
         holder->launchAsync(request.flags, [done](const juce::FileChooser& chooser) { done(chooser.getResult()); });
-        focusChooserNameField();
     };
     return launcher;
 }
@@ -43,31 +48,6 @@ void ZuDesktop::launchChooser(std::unique_ptr<juce::FileChooser>& holder, const 
                               ChooserDone done)
 {
     chooserLauncher()(holder, request, std::move(done));
-}
-
-void ZuDesktop::focusChooserNameField()
-{
-    auto* dialog = juce::Component::getCurrentlyModalComponent();
-    if (dynamic_cast<juce::FileChooserDialogBox*>(dialog) == nullptr)
-        return;
-    std::function<juce::FileBrowserComponent*(juce::Component&)> findBrowser =
-        [&](juce::Component& c) -> juce::FileBrowserComponent*
-    {
-        if (auto* browser = dynamic_cast<juce::FileBrowserComponent*>(&c))
-            return browser;
-        for (auto* child : c.getChildren())
-            if (auto* found = findBrowser(*child))
-                return found;
-        return nullptr;
-    };
-    // The browser's name box is its one text field of its own.
-    if (auto* browser = findBrowser(*dialog))
-        for (auto* child : browser->getChildren())
-            if (auto* field = dynamic_cast<juce::TextEditor*>(child))
-            {
-                ZuFocusPolicy::focusWhenShown(*field);
-                return;
-            }
 }
 
 juce::StringArray ZuDesktop::openFolderCommand(const juce::File& folder)

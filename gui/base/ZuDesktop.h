@@ -18,8 +18,9 @@ struct ZuDesktop
         juce::File start;
         juce::String pattern;
         int flags = 0;
-        // The editor to show JUCE's own chooser in, inside the host's window
-        // where the keyboard reaches it; the desktop's chooser when none.
+        // The editor to show the chooser in (see zu::chooser), inside the
+        // host's window where the keyboard reaches it; the desktop's chooser
+        // when none.
         juce::Component* showIn = nullptr;
     };
     using ChooserDone = std::function<void(const juce::File& result)>;
@@ -35,9 +36,6 @@ struct ZuDesktop
 
     static void launchChooser(std::unique_ptr<juce::FileChooser>& holder, const ChooserRequest& request,
                               ChooserDone done);
-    // Gives the name field of JUCE's own file chooser, just launched (it is
-    // the modal component then), the keys, as a typing field the user opened.
-    static void focusChooserNameField();
     // The file manager's command for a folder: xdg-open and the path as one argument.
     static juce::StringArray openFolderCommand(const juce::File& folder);
     static bool openFolder(const juce::File& folder);

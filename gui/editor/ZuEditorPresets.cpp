@@ -3,9 +3,8 @@
 // preset menu, the arrows and a dropped file.
 #include "ZumiraboxAudioProcessorEditor.h"
 
-#include "ZuDesktop.h"
-
 #include "ZuCallOut.h"
+#include "ZuEditorChooser.h"
 #include "ZuOverWritePresetWndw2.h"
 #include "ZuPresetArchive.h"
 #include "ZuPresetFiles.h"
@@ -78,23 +77,17 @@ PluginSettingState::FolderState ZumiraboxAudioProcessorEditor::preparedPresetFol
 
 void ZumiraboxAudioProcessorEditor::startSaveAsChooser(const juce::File& startFolder)
 {
-    fileChooser.reset();
-    fileChooser =
-        std::make_unique<juce::FileChooser>("Save preset as...", startFolder, juce::String(), false, false, this);
     juce::Component::SafePointer<ZumiraboxAudioProcessorEditor> self(this);
-    fileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
-                                 juce::FileBrowserComponent::warnAboutOverwriting,
-                             [self](const juce::FileChooser& chooser)
-                             {
-                                 if (auto* editor = self.getComponent())
-                                 {
-                                     const auto result = chooser.getResult();
-                                     // The chooser asks itself before it returns an existing archive's full name.
-                                     editor->saveAsChosen(result,
-                                                          result.getFileName().endsWithIgnoreCase(archiveExtension));
-                                 }
-                             });
-    ZuDesktop::focusChooserNameField();
+    zu::chooser::launchInEditor(*this, "Save preset as...", startFolder, juce::String(),
+                                juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+                                    juce::FileBrowserComponent::warnAboutOverwriting,
+                                [self](const juce::File& result)
+                                {
+                                    // The chooser asks itself before it returns an existing archive's full name.
+                                    if (auto* editor = self.getComponent())
+                                        editor->saveAsChosen(result,
+                                                             result.getFileName().endsWithIgnoreCase(archiveExtension));
+                                });
 }
 
 void ZumiraboxAudioProcessorEditor::saveAsChosen(const juce::File& result, bool confirmedByChooser)

@@ -2,6 +2,7 @@
 #include "ZumiraboxAudioProcessorEditor.h"
 
 #include "ZuCallOut.h"
+#include "ZuEditorChooser.h"
 #include "ZuEditorAccess.h"
 #include "ZuMirabox_CenterContent.h"
 
@@ -55,6 +56,7 @@ ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
 {
     // What the editor opened goes first, while everything it shows stands.
     zu::callout::closeAllCovering(*this);
+    zu::chooser::closeAllIn(*this);
     juce::PopupMenu::dismissAllActiveMenus();
     stopTimer(resizeRulesTimer);
     stopTimer(presetNameTimer);
@@ -68,7 +70,6 @@ ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
     settings.setLastWidthHeight({getWidth(), getHeight()});
     settings.updateAndSaveSettingFile();
 
-    fileChooser.reset();
     messageWindow.reset();
     mainPanel.reset();
     // With the editor gone no note editor shows what MIDI chord entry takes.

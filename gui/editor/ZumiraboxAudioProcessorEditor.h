@@ -8,6 +8,7 @@
 #include "ZuMirabox_ColorTheme.h"
 #include "ZuMirabox_MainPanel.h"
 #include "ZuShared.h"
+#include "ZuXEventPump.h"
 
 #include "PluginProcessor.h"
 #include "ZuEditorAccess.h"
@@ -122,6 +123,7 @@ private:
     // Controls anywhere in the window never take the keyboard focus; it
     // outlives every component it watches.
     ZuFocusPolicy focusPolicy;
+    ZuXEventPump xEventPump;
 
     // Full-size background behind the panels.
     class ZuBgComp : public juce::Component
@@ -150,7 +152,6 @@ public:
 
 private:
     ZuEditorAccess access{processor};
-    std::unique_ptr<juce::FileChooser> fileChooser;
 
     static int numOpenEditors;
     // Set while a menu command sizes the window: the user picked that size.

@@ -219,9 +219,41 @@ TEST(HostDesktop, TheHostClosesTheEditorAtOnceWhateverCallOutIsOpen)
         // X errors would come within a few tenths of a second, as the
         // editor's window is drawn or moved again.
         host->idleFor(300);
-        EXPECT_EQ(HostWindow::numXErrors(), errorsBefore);
+        EXPECT_EQ(HostWindow::numXErrors(), errorsBefore) << HostWindow::lastXError();
         EXPECT_TRUE(host->idleUntil([&] { return window.numShownTopLevelWindows() <= windows; }))
             << "what the editor opened went with it";
+    }
+}
+
+// The same with the whole-plug-in "Save As" chooser open, twice in a row.
+TEST(HostDesktop, TheHostClosesTheEditorAtOnceWithASaveChooserOpen)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    HostWindow::countXErrors();
+    const int errorsBefore = HostWindow::numXErrors();
+    auto host = hostsession::openPlugin();
+    ASSERT_NE(host->effect(), nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(i);
+        HostWindow window(0, 0);
+        ASSERT_TRUE(window.ok());
+        ASSERT_EQ(host->dispatch(Vst2::effEditOpen, 0, 0, window.handle()), 1);
+        ASSERT_TRUE(host->idleUntil([&] { return window.numChildren() == 1; }));
+        ASSERT_NE(settledPicture(*host, window, 580), 0u);
+        const float s = (float) editorRect(*host).width / 1000.0f;
+        const auto at = [&](int v) { return (int) ((float) v * s); };
+        const auto middle = [&] { return window.fingerprint(at(300), at(150), at(400), at(250)); };
+        const auto before = middle();
+        window.clickChild(at(810), at(13));
+        ASSERT_TRUE(host->idleUntil([&] { return middle() != before; })) << explainWindow(window, "chooser");
+
+        host->dispatch(Vst2::effEditClose);
+        EXPECT_EQ(window.numChildren(), 0) << "the editor is still in the host's window";
+        window.destroy();
+        host->idleFor(300);
+        EXPECT_EQ(HostWindow::numXErrors(), errorsBefore) << HostWindow::lastXError();
     }
 }
 } // namespace

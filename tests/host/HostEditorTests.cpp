@@ -196,6 +196,8 @@ TEST(HostEditor, KeepsASmallStoredScaleAndTheMenuSizeInAHostThatResizesItsWindow
     const float s = 0.4f;
     window.clickChild((int) ((float) menuButtonCentre.first * s), (int) ((float) menuButtonCentre.second * s));
     ASSERT_TRUE(host.idleUntil([&] { return window.numShownTopLevelWindows() > menus; })) << "the plug-in menu opens";
+    // Out of the way of the menus, which follow the pointer over them.
+    window.parkPointer();
     for (int i = 0; i < 4; ++i) // to "Resize", past two separators
     {
         window.sendKeyToChild(XK_Down);

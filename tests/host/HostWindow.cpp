@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <set>
 #include <string>
 
 // Xlib's macros (None, Bool, Status ...) come last, after every other header.
@@ -21,9 +22,20 @@ namespace
 [[maybe_unused]] auto* const atomsRegistered = ::testing::AddGlobalTestEnvironment(new zutest::XAtomsEnvironment());
 
 int xErrorCount = 0;
-int countXError(Display*, XErrorEvent*)
+std::string lastXErrorText;
+// The harness's own connections: a window that goes while the harness walks
+// the screen's windows (a menu closing) is no error of the plug-in's.
+std::set<Display*> harnessDisplays;
+
+int countXError(Display* display, XErrorEvent* error)
 {
+    if (harnessDisplays.count(display) != 0)
+        return 0;
     ++xErrorCount;
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    lastXErrorText = std::string(text) + " (request " + std::to_string((int) error->request_code) + "." +
+                     std::to_string((int) error->minor_code) + ", resource " + std::to_string(error->resourceid) + ")";
     return 0;
 }
 
@@ -44,6 +56,7 @@ HostWindow::HostWindow(int x, int y)
     display = zutest::openDisplay();
     if (display == nullptr)
         return;
+    harnessDisplays.insert(display);
     window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 1000, 580, 0, 0, 0);
     XMapWindow(display, window);
     XSync(display, False);
@@ -54,6 +67,7 @@ HostWindow::~HostWindow()
     if (display == nullptr)
         return;
     destroy();
+    harnessDisplays.erase(display);
     XCloseDisplay(display);
 }
 
@@ -307,4 +321,9 @@ void HostWindow::countXErrors()
 int HostWindow::numXErrors()
 {
     return xErrorCount;
+}
+
+std::string HostWindow::lastXError()
+{
+    return lastXErrorText;
 }

@@ -95,6 +95,8 @@ public:
     // leaves X errors to its host), not fatal.
     static void countXErrors();
     static int numXErrors();
+    // What the last of them was, for a failure's message.
+    static std::string lastXError();
 
 private:
     void pressButton(unsigned int button, bool down) const;
