@@ -137,8 +137,8 @@ TEST(Seq1StepButtons, SetButtonOnOffNotifiesOnlyOnAChange)
 TEST(Seq1StepButtons, AltDragAcrossTheSlurRowReachesSlurButtonsOnly)
 {
     // The rows inside a real editor on the desktop, driven by pointer events
-    // through its window (as ChordPool's drag test does, clear of the
-    // pointer's resting place).
+    // through its window (as ChordPool's drag test does), clear of the
+    // pointer's resting place.
     ZumiraboxAudioProcessor processor;
     auto editor = zutest::makeEditor(processor);
     juce::ValueTree tree("maintree");
@@ -149,7 +149,10 @@ TEST(Seq1StepButtons, AltDragAcrossTheSlurRowReachesSlurButtonsOnly)
     editor->addAndMakeVisible(onoff);
     slur.setBounds(10, 100, 800, 35);
     onoff.setBounds(10, 136, 800, 35);
-    editor->setTopLeftPosition(0, 600);
+    // The pointer rests in the middle of a new display, or where the test
+    // before left it: at the top-left corner.
+    const auto middle = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre();
+    editor->setTopLeftPosition(middle.x + 20, 20);
     editor->addToDesktop(0);
     editor->setVisible(true);
     auto* peer = editor->getPeer();

@@ -57,9 +57,16 @@ TEST(HostEditor, OpensIdlesResizesAndClosesManyTimesInTheHostsWindow)
         host.idle(5);
 
         const float scale = 1.0f + 0.25f * (float) (1 + i % 4);
-        EXPECT_TRUE(scaleEditor(host, scale, size)) << i;
+        const auto asked = [&]
+        {
+            return std::to_string(host.editorSizeRequest.first) + " x " +
+                   std::to_string(host.editorSizeRequest.second) + " asked, editor " +
+                   std::to_string(editorRect(host).width) + " x " + std::to_string(editorRect(host).height) +
+                   ", opened at " + std::to_string(size.width) + " x " + std::to_string(size.height);
+        };
+        EXPECT_TRUE(scaleEditor(host, scale, size)) << i << " at " << scale << ": " << asked();
         host.idle(5);
-        EXPECT_TRUE(scaleEditor(host, 1.0f, size)) << i;
+        EXPECT_TRUE(scaleEditor(host, 1.0f, size)) << i << " back at 1: " << asked();
 
         host.dispatch(Vst2::effEditClose);
         EXPECT_TRUE(host.idleUntil([&] { return window.numChildren() == 0; })) << i;
@@ -449,16 +456,24 @@ TEST(HostEditor, ARecordedTakeDragsOutAsAMidiFile)
     ASSERT_FALSE(session.noteOns().empty());
     ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(888, 542, 95, 18) != noItems; }));
 
-    // Lane 0's item, dragged onto the unit column and dropped there; the
-    // drag is over once its image, a window of its own, is gone.
+    // Lane 0's item, dragged onto the unit column and dropped there: the drag
+    // writes its file as it starts (the editor may see the pointer's moves
+    // only after the test made them all) and is over once its image, a
+    // window of its own, is gone.
     const int windowsBefore = hosted.window.numShownTopLevelWindows();
     hosted.window.dragInChild(hosted.at(898), hosted.at(551), hosted.at(500), hosted.at(300), [&] { host->idle(5); });
-    ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() == windowsBefore; }));
     const std::string folder = temp + "/ZU-MIRA8-" + std::to_string(geteuid());
-    std::vector<std::filesystem::path> files;
-    if (std::filesystem::is_directory(folder))
-        for (const auto& entry : std::filesystem::directory_iterator(folder))
-            files.push_back(entry.path());
+    const auto listed = [&]
+    {
+        std::vector<std::filesystem::path> found;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            found.push_back(it->path());
+        return found;
+    };
+    ASSERT_TRUE(host->idleUntil([&] { return !listed().empty(); })) << hosted.explain("drag");
+    ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() == windowsBefore; }));
+    const auto files = listed();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string().rfind("MidiRecAll-", 0), 0u) << files[0];
     std::ifstream in(files[0], std::ios::binary);
