@@ -39,12 +39,10 @@ wait_for() {
 }
 
 # Starts a server on a free display number (Xvfb picks it and writes it to
-# fd 3 once it accepts connections) and prints the number. The screen is as
-# large as one whose host scales editors by 1.75, as the host tests do: JUCE
-# may squeeze an embedded editor wider than the screen.
+# fd 3 once it accepts connections) and prints the number.
 start_display() {
     local name=$1
-    Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp -noreset 3>"$work/$name.number" \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/$name.number" \
         >"$work/$name.log" 2>&1 &
     pids+=($!)
     wait_for "Xvfb ($name)" grep -q '^[0-9]' "$work/$name.number"
