@@ -22,7 +22,7 @@ public:
     {
         if (watcher != nullptr && watcher->getComponent() == &newField)
             return;
-        close(false);
+        close();
         watcher = std::make_unique<Watcher>(newField, *this);
         clickedElsewhere = false;
         juce::Desktop::getInstance().addGlobalMouseListener(this);
@@ -115,17 +115,14 @@ private:
             peer = from.getWindowPeer();
         if (peer != nullptr)
             zu::hostkeys::giveBack(*peer);
-        close(false);
+        close();
     }
 
     // The watcher goes later, outside its own callbacks.
-    void close(bool keysBackToHost)
+    void close()
     {
         if (watcher == nullptr)
             return;
-        if (keysBackToHost)
-            if (auto* f = watcher->getComponent(); f != nullptr && f->getPeer() != nullptr)
-                zu::hostkeys::giveBack(*f->getPeer());
         juce::Desktop::getInstance().removeGlobalMouseListener(this);
         auto* retired = watcher.release();
         juce::MessageManager::callAsync([retired] { delete retired; });

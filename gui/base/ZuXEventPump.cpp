@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuXEventPump.h"
 
+#include "ZuFocusPolicy.h"
+
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include <cstring>
@@ -32,6 +34,12 @@ ZuXEventPump::ZuXEventPump()
 ZuXEventPump::~ZuXEventPump()
 {
     stopTimer();
+}
+
+void ZuXEventPump::timerCallback()
+{
+    if (juce::Component::getNumCurrentlyModalComponents() > 0 || ZuFocusPolicy::getOpenField() != nullptr)
+        dispatchQueued();
 }
 
 void ZuXEventPump::dispatchQueued()

@@ -435,10 +435,7 @@ TEST(SaveAsChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInThePresetFold
     ASSERT_TRUE(zutest::pumpUntil([&] { return editor->isShowing(); }));
 
     ASSERT_TRUE(zutest::click(editor->getMainPanel()->menuPanel.saveAsButton));
-    juce::FileChooserDialogBox* dialog = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*>(child))
-            dialog = d;
+    auto* dialog = zutest::chooserIn(*editor);
     ASSERT_NE(dialog, nullptr) << "the chooser shows inside the editor";
     ASSERT_TRUE(zutest::typeIntoChooser(*dialog, "Typed"));
     const auto archive = folder.getChildFile("Typed.zip");

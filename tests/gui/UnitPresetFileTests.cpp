@@ -308,10 +308,7 @@ TEST(UnitPresetChooser, TheNameFieldTakesWhatIsTypedAndThePresetLandsInTheKindsF
 
     frame.getDeleteItemMenu();
     frame.menuHandler(ZuCenterUnitPanelBase::saveAsId, editor.get());
-    juce::FileChooserDialogBox* dialog = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* d = dynamic_cast<juce::FileChooserDialogBox*>(child))
-            dialog = d;
+    auto* dialog = zutest::chooserIn(*editor);
     ASSERT_NE(dialog, nullptr) << "the chooser shows inside the editor";
     ASSERT_TRUE(zutest::typeIntoChooser(*dialog, "Typed"));
     const auto file = folder.getChildFile("Typed.pchsq");

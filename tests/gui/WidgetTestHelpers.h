@@ -21,6 +21,15 @@ inline juce::MouseEvent mouseEventOn(juce::Component& target, juce::ModifierKeys
                             pressedAt, 1, false);
 }
 
+// The file chooser dialog shown inside editor, if any.
+inline juce::FileChooserDialogBox* chooserIn(juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*>(child))
+            return dialog;
+    return nullptr;
+}
+
 // Waits until the name field of a save chooser shown in dialog holds the
 // keyboard focus, then types name and Return into it through the window's
 // peer, as the user's keys arrive; true when the field held the focus.

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <set>
 #include <string>
 
@@ -224,9 +223,9 @@ void HostWindow::waitUntilPointerMoves(int x, int y) const
         int px = 0, py = 0, wx = 0, wy = 0;
         unsigned int mask = 0;
         XQueryPointer(display, DefaultRootWindow(display), &root, &under, &px, &py, &wx, &wy, &mask);
+        // Each try waits for the server's answer: that alone paces the tries.
         if (px == target)
             return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
