@@ -276,6 +276,9 @@ TEST(HostEditor, ARenameFromTheQuickBarMenuTakesTheTypedName)
         << "the menu closes; " << explainWindow(window, "menu");
     // The name field shows in a call-out below the button.
     ASSERT_TRUE(host->idleUntil([&] { return window.fingerprint(x, y, w, h) != withoutField; }));
+    // Typed keys go where the X server's focus is: the field's window, once
+    // it has asked for it.
+    ASSERT_TRUE(host->idleUntil([&] { return window.childHasKeyboard(); }));
     for (unsigned long key : {XK_b, XK_a, XK_s, XK_s, XK_Return})
         window.typeKey(key);
     const auto storedName = [&]
