@@ -12,6 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
+
+namespace zufuzz
+{
+// Names the kind in CTest's listing.
+void PrintTo(const KindInfo& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+} // namespace zufuzz
 
 namespace
 {

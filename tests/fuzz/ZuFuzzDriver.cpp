@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -756,7 +757,7 @@ struct Driver::Impl
         {
             juce::MemoryBlock onDisk;
             processor->getSettingFileLocation().loadFileAsData(onDisk);
-            if (onDisk != juce::MemoryBlock(data, size))
+            if (onDisk.getSize() != size || (size > 0 && std::memcmp(onDisk.getData(), data, size) != 0))
                 return "the settings read rewrote the settings file";
             if (auto range = settingsOutOfRange(); !range.empty())
                 return range;

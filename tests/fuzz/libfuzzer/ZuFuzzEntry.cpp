@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer's entry points for every fuzz driver; ZU_FUZZ_KIND names the
-// kind (scripts/fuzz.sh sets it). The process runs in a HOME of its own,
-// made here and removed at exit, so that no run reads or writes a user's
-// settings or presets.
+// kind (scripts/fuzz.sh sets it). The process runs with a HOME and a TMPDIR
+// of its own, made here and removed at exit, so that no run reads or writes
+// a user's settings or presets.
 #include "ZuFuzzDriver.h"
 
 #include <juce_events/juce_events.h>
@@ -16,7 +16,7 @@ namespace
 {
 zufuzz::Driver* driver = nullptr;
 juce::ScopedJuceInitialiser_GUI* juceSession = nullptr;
-std::string homeFolder;
+std::string processFolder;
 
 void printKinds(std::FILE* out)
 {
@@ -24,30 +24,33 @@ void printKinds(std::FILE* out)
         std::fprintf(out, "%-9s %s\n", info.name, info.what);
 }
 
-void shutDown()
+// libFuzzer ends the process through exit(), after the exit handlers have
+// destroyed statics that the driver's editor still uses (its fonts): the
+// driver and JUCE stay as they are for the operating system to reclaim, and
+// only the process's folders go.
+void removeFolders()
 {
-    delete driver;
-    driver = nullptr;
-    delete juceSession;
-    juceSession = nullptr;
-    if (!homeFolder.empty())
+    if (!processFolder.empty())
     {
         std::error_code ignored;
-        std::filesystem::remove_all(homeFolder, ignored);
+        std::filesystem::remove_all(processFolder, ignored);
     }
 }
 
-void makeHome()
+void makeFolders()
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zu-fuzz-home-XXXXXX";
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zu-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
     {
-        std::perror("zu-fuzz: no HOME folder");
+        std::perror("zu-fuzz: no folder for HOME");
         std::exit(2);
     }
-    homeFolder = pattern;
-    setenv("HOME", homeFolder.c_str(), 1);
+    processFolder = pattern;
+    std::filesystem::create_directory(processFolder + "/home");
+    std::filesystem::create_directory(processFolder + "/tmp");
+    setenv("HOME", (processFolder + "/home").c_str(), 1);
+    setenv("TMPDIR", (processFolder + "/tmp").c_str(), 1);
 }
 
 // ZU_FUZZ_WRITE_SEEDS=DIR: writes the kind's seeds into DIR and ends.
@@ -80,8 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::exit(listing ? 0 : 2);
     }
 
-    makeHome();
-    std::atexit(shutDown);
+    makeFolders();
+    std::atexit(removeFolders);
     juceSession = new juce::ScopedJuceInitialiser_GUI();
     driver = new zufuzz::Driver(kind->kind, 100);
     if (const char* folder = std::getenv("ZU_FUZZ_WRITE_SEEDS"))
