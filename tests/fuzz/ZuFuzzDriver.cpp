@@ -119,8 +119,9 @@ Bytes documentBytes(const juce::XmlElement& xml)
 
 Bytes withPrefix(uint8_t first, const Bytes& rest)
 {
-    Bytes out{first};
-    out.insert(out.end(), rest.begin(), rest.end());
+    Bytes out(rest.size() + 1);
+    out[0] = first;
+    std::copy(rest.begin(), rest.end(), out.begin() + 1);
     return out;
 }
 
