@@ -13,8 +13,8 @@
 # plug-in itself writes; tests/fuzz/regressions/KIND is read as well. An
 # input that fails is written as build/fuzz/findings/KIND/crash-...; keep it
 # under tests/fuzz/regressions/KIND/ once mended, where the normal suite
-# replays it. Logs: build/fuzz/logs/KIND.log. Each run has HOME and TMPDIR
-# of its own. ZU_JOBS limits the build's parallel jobs (default: 6).
+# replays it. Logs: build/fuzz/logs/KIND.log. Each run has HOME, TMPDIR and
+# an X display (Xvfb) of its own. ZU_JOBS limits the build's parallel jobs (default: 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -39,9 +39,20 @@ run_kind() {
     mkdir -p "$corpus" "$findings" "$logs"
     local scratch
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/zu-fuzz-$kind-XXXXXX")
+    # A display of the run's own: with DISPLAY unset JUCE connects to ":0",
+    # and a server that goes away ends every process connected to it.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+    local xvfb=$!
+    for _ in $(seq 300); do
+        [ -s "$scratch/display" ] && break
+        sleep 0.1
+    done
+    local display
+    display=":$(head -n 1 "$scratch/display")"
 
     if [ -z "$(ls -A "$corpus")" ]; then
-        TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" ZU_FUZZ_WRITE_SEEDS="$corpus" build/fuzz/tests/fuzz/libfuzzer/zu_fuzz
+        DISPLAY="$display" TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" ZU_FUZZ_WRITE_SEEDS="$corpus" \
+            build/fuzz/tests/fuzz/libfuzzer/zu_fuzz
     fi
     local dirs=("$corpus")
     [ -d "$regressions" ] && dirs+=("$regressions")
@@ -49,11 +60,13 @@ run_kind() {
     local status=0
     # JUCE's own undefined behaviour reports are suppressed (the file says
     # which); ours stop the run.
-    TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" \
+    DISPLAY="$display" TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" \
         ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \
         UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
         build/fuzz/tests/fuzz/libfuzzer/zu_fuzz -runs="$runs" -timeout=10 -rss_limit_mb=4096 -max_len=1048576 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$@" "${dirs[@]}" >"$logs/$kind.log" 2>&1 || status=$?
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
     rm -rf "$scratch"
     if [ $status -eq 0 ]; then
         echo "$kind: $(grep -E '^(Done|stat::number_of_executed_units)' "$logs/$kind.log" | tr '\n' ' ')"
