@@ -97,13 +97,15 @@ inline int32_t parseLeadingInt(const juce::String& text) noexcept
 // digits only ("2.7" reads as 2).
 inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifier& id, int32_t def)
 {
+    // The number the text holds, exponent included, as every model write and
+    // the editor's controls take it: "1e300" is the largest value, not 1.
     const auto* v = tree.getPropertyPointer(id);
     if (v == nullptr)
         return def;
-    const auto text = v->toString();
-    if (!std::isfinite(text.getDoubleValue()))
+    const double d = v->toString().getDoubleValue();
+    if (!std::isfinite(d))
         return def;
-    return parseLeadingInt(text);
+    return toIntSaturating(d);
 }
 
 inline float readFloatProperty(const juce::ValueTree& tree, const juce::Identifier& id, float def)
@@ -112,8 +114,8 @@ inline float readFloatProperty(const juce::ValueTree& tree, const juce::Identifi
     if (v == nullptr)
         return def;
     const double d = v->toString().getDoubleValue();
-    if (!std::isfinite(d) || std::abs(d) > (double) std::numeric_limits<float>::max())
+    if (!std::isfinite(d))
         return def;
-    return (float) d;
+    return toFloatSaturating(d);
 }
 } // namespace zu

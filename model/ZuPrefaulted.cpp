@@ -9,11 +9,21 @@
 #include <unistd.h>
 #include <utility>
 
+// Clang tells of its sanitizers through __has_feature, GCC through macros.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZU_SANITIZED_ALLOCATIONS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZU_SANITIZED_ALLOCATIONS 1
+#endif
+
 namespace zu
 {
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(ZU_SANITIZED_ALLOCATIONS)
 // Under a sanitizer the ordinary allocator, so that it sees these objects'
 // use after free and their races.
 constexpr std::size_t mappedFrom = std::numeric_limits<std::size_t>::max();

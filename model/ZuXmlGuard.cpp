@@ -23,12 +23,39 @@ size_t skipPast(const char* text, size_t length, size_t from, const char* termin
             return i + n;
     return length;
 }
+// Whether a processing instruction ("<?") follows the first tag anywhere in
+// the text, inside attribute values and damaged tags too: JUCE's parser loops
+// for ever on one followed by text inside an element, and where it finds
+// itself inside an element in a damaged document is its own affair. Our
+// documents hold one only as the declaration before their first tag (they
+// escape every "<" in values and text).
+bool hasInstructionAfterFirstTag(const char* text, size_t length) noexcept
+{
+    bool tagSeen = false;
+    for (size_t i = 0; i + 1 < length && text[i] != '\0'; ++i)
+    {
+        if (text[i] != '<')
+            continue;
+        if (text[i + 1] == '?')
+        {
+            if (tagSeen)
+                return true;
+        }
+        else if (text[i + 1] != '!')
+        {
+            tagSeen = true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 bool isXmlNestingWithin(const char* text, size_t length, int maxDepth) noexcept
 {
     if (text == nullptr)
         return true;
+    if (hasInstructionAfterFirstTag(text, length))
+        return false;
     int depth = 0;
     size_t i = 0;
     while (i < length && text[i] != '\0')

@@ -68,16 +68,6 @@ inline __m128 select(__m128 mask, __m128 a, __m128 b) noexcept
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
 }
 
-// The lanes shifted up by one or two, zeros coming in.
-inline __m128 shiftUp1(__m128 v) noexcept
-{
-    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 4));
-}
-inline __m128 shiftUp2(__m128 v) noexcept
-{
-    return _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(v), 8));
-}
-
 // The 128-bit registers every x86-64 processor has (ModSlotPass.h).
 struct Narrow
 {
@@ -147,17 +137,6 @@ struct Narrow
     {
         const __m128i index = _mm_add_epi32(_mm_set1_epi32(firstIndex), _mm_set_epi32(3, 2, 1, 0));
         return _mm_castsi128_ps(_mm_cmpgt_epi32(index, _mm_set1_epi32(limit)));
-    }
-
-    // A group of four: the prefix sum of c x within it, then its finish.
-    using Scan = ScanWeights<Narrow>;
-    static Scan scanOf(float coefficient) noexcept { return scanWeightsOf<Narrow>(coefficient); }
-    ZU_PASS_INLINE static F slide(F x, const Scan& w, __m128& last) noexcept
-    {
-        const __m128 u = _mm_mul_ps(x, w.c);
-        const __m128 t1 = _mm_add_ps(u, _mm_mul_ps(shiftUp1(u), w.a1));
-        const __m128 t2 = _mm_add_ps(t1, _mm_mul_ps(shiftUp2(t1), w.a2));
-        return finishGroup(t2, w.finish, last);
     }
 };
 
@@ -274,7 +253,12 @@ void renderSlot(const SlotPass& p) noexcept
 
 namespace
 {
-template <int vectors> void runSlideGroups(SlideLanes& s, int n) noexcept
+// The n samples of the lanes, four or eight side by side: each group of four
+// samples is turned so that a register holds one sample of each lane, slid
+// one sample after the other, and turned back. With one coefficient (rise
+// equal to fall, as the slots set them) no comparison picks it: the same
+// values, one operation less in the chain.
+template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, int n, int split) noexcept
 {
     __m128 y[vectors], rise[vectors], fall[vectors];
     for (int v = 0; v < vectors; ++v)
@@ -285,6 +269,10 @@ template <int vectors> void runSlideGroups(SlideLanes& s, int n) noexcept
     }
     for (int g = 0; g < n; g += lanes)
     {
+        if (g == split)
+            for (int v = 0; v < vectors; ++v)
+                y[v] = _mm_andnot_ps(
+                    _mm_cmple_ps(_mm_and_ps(y[v], _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff))), splat(1.0e-8f)), y[v]);
         __m128 x[vectors][lanes];
         for (int v = 0; v < vectors; ++v)
         {
@@ -297,7 +285,7 @@ template <int vectors> void runSlideGroups(SlideLanes& s, int n) noexcept
             for (int v = 0; v < vectors; ++v)
             {
                 const __m128 d = _mm_sub_ps(x[v][k], y[v]);
-                const __m128 c = select(_mm_cmpgt_ps(x[v][k], y[v]), rise[v], fall[v]);
+                const __m128 c = oneCoefficient ? rise[v] : select(_mm_cmpgt_ps(x[v][k], y[v]), rise[v], fall[v]);
                 y[v] = _mm_add_ps(y[v], _mm_mul_ps(d, c));
                 x[v][k] = y[v];
             }
@@ -313,65 +301,29 @@ template <int vectors> void runSlideGroups(SlideLanes& s, int n) noexcept
 }
 } // namespace
 
-namespace
+void runSlides(SlideLanes& s, int lanesUsed, int n, int split) noexcept
 {
-
-// With one coefficient c the slide is y[i] = a y[i-1] + c x[i], a = 1 - c: a
-// group of four samples is a weighted prefix sum of c x plus a, a^2, a^3, a^4
-// times the last output, so only one multiply and one add per group wait for
-// the group before (the group's last output is also its own last value plus
-// a^4 times the last output: the same operations, the same value). Within
-// 1e-7 of the sample-by-sample form; the difference decays with every sample.
-// wide::runSlideScans gives the same values.
-void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
-{
-    Narrow::Scan w[maxLanes];
-    __m128 y[maxLanes];
-    for (int l = 0; l < lanesUsed; ++l)
-    {
-        w[l] = Narrow::scanOf(s.rise[(size_t) l]);
-        y[l] = splat(s.state[(size_t) l]);
-    }
-    for (int g = 0; g < n; g += lanes)
-        for (int l = 0; l < lanesUsed; ++l)
-        {
-            float* row = s.rows[(size_t) l] + g;
-            _mm_store_ps(row, Narrow::slide(_mm_load_ps(row), w[l], y[l]));
-        }
-    for (int l = 0; l < lanesUsed; ++l)
-        s.state[(size_t) l] = s.rows[(size_t) l][n - 1];
-}
-} // namespace
-
-void runSlides(SlideLanes& s, int lanesUsed, int n) noexcept
-{
+    lanesUsed = juce::jlimit(0, maxLanes, lanesUsed);
+    n = juce::jmin(n, maxBlockSamples);
     if (n <= 0 || lanesUsed <= 0)
         return;
     const int vectors = lanesUsed > lanes ? 2 : 1;
-    // The slots set both times alike: one coefficient needs no comparison.
     bool oneCoefficient = true;
     for (int l = 0; l < lanesUsed; ++l)
         oneCoefficient = oneCoefficient && s.rise[(size_t) l] == s.fall[(size_t) l];
-    if (oneCoefficient && usesWideRegisters())
-        wide::runSlideScans(s, lanesUsed, n);
-    else if (oneCoefficient)
-        runSlideScans(s, lanesUsed, n);
-    else
+    // The groups take whole registers of lanes: the lanes beyond those used
+    // repeat lane 0, so they write its row the values it gets.
+    for (int l = lanesUsed; l < vectors * lanes; ++l)
     {
-        // The groups take whole registers of lanes: the lanes beyond those
-        // used repeat lane 0, so they write its row the values it gets.
-        for (int l = lanesUsed; l < vectors * lanes; ++l)
-        {
-            s.state[(size_t) l] = s.state[0];
-            s.rise[(size_t) l] = s.rise[0];
-            s.fall[(size_t) l] = s.fall[0];
-            s.rows[(size_t) l] = s.rows[0];
-        }
-        if (vectors == 2)
-            runSlideGroups<2>(s, n);
-        else
-            runSlideGroups<1>(s, n);
+        s.state[(size_t) l] = s.state[0];
+        s.rise[(size_t) l] = s.rise[0];
+        s.fall[(size_t) l] = s.fall[0];
+        s.rows[(size_t) l] = s.rows[0];
     }
+    if (vectors == 2)
+        oneCoefficient ? runSlideGroups<2, true>(s, n, split) : runSlideGroups<2, false>(s, n, split);
+    else
+        oneCoefficient ? runSlideGroups<1, true>(s, n, split) : runSlideGroups<1, false>(s, n, split);
 }
 
 float waveformValue(int w, float phase) noexcept

@@ -3,15 +3,17 @@
 
 // The sample work of the modulation slots in 128-bit vector registers: the
 // phase chains of up to eight slots side by side, one slot's waveform and
-// shaping four samples at a time, and the slides of up to eight slots.
+// shaping four samples at a time, and the slides of up to eight slots side by
+// side.
 //
 // The waveforms are the formulas the slots play, not the 128-point display
-// tables: the bell is a polynomial in the phase (within 5e-7 of its two
-// cosines), the S-curve a table of 1024 intervals of its power (within 4e-7);
-// the slide a prefix sum (within 1e-7); every other waveform, the phases and
-// the saturation table are computed with the same float operations as the
-// sample-by-sample form, so they give the same values. Rows are 16-byte aligned and padded to a whole
-// number of vector registers; padding samples are computed and ignored.
+// tables: the bell is a polynomial in the phase, the S-curve a table of 1024
+// intervals of its power, within 6e-7 and 4e-7 of the slots' own float
+// formulas (scripts/fit-slot-waveforms.py makes both). Every other waveform,
+// the phases, the saturation table and the slides are computed with the same
+// float operations, in the same order, as the sample-by-sample form, so they
+// give the same values, bit for bit. Rows are 16-byte aligned and padded to a
+// whole number of vector registers; padding samples are computed and ignored.
 //
 // Audio thread, no allocation; the tables are built when the library loads.
 
@@ -65,9 +67,10 @@ void runPhaseChains(PhaseChains& chains, int lanesUsed, int n, int firstGroup = 
 
 // What one slot renders over a sub-block of n samples: values from its
 // phases (lane of chains) and waveform, or from a row; then the shaping
-// (invert, square, saturation, shift), then, when finishing, the slide (if
-// asked for) and the finish (minus bias, times level, clipped to [low,
-// high]), written to out.
+// (invert, square, saturation, shift), then, when finishing, the finish
+// (minus bias, times level, clipped to [low, high]), written to out. A slot
+// that slides renders its shaped values into a row, which runSlides slides,
+// and then finishes the row.
 struct SlotPass
 {
     // Pointers first, then the numbers, then the switches: the smallest
@@ -80,8 +83,6 @@ struct SlotPass
     // Exactly n samples are written (any alignment) when finishing; a row
     // (aligned, padded) otherwise.
     float* out = nullptr;
-    // With slide: where the slid value of the last sample goes.
-    float* slideEnd = nullptr;
 
     int lane = 0;
     // The lane's increment and phase offset, and the group its phases start at.
@@ -102,10 +103,6 @@ struct SlotPass
     float low = 0.0f;
     float high = 1.0f;
     int n = 0;
-    // With slide: the slide's coefficient (rising and falling alike) and its
-    // last output before the pass.
-    float slideCoefficient = 0.0f;
-    float slideState = 0.0f;
 
     // The square as the slots play it: at most one transition per sub-block.
     bool squareOnce = false;
@@ -113,9 +110,6 @@ struct SlotPass
     bool square = false;
     bool saturate = false;
     bool finish = false;
-    // When finishing: the values are slid between the shaping and the
-    // finish, as runSlides slides a row (the same values).
-    bool slide = false;
 };
 void renderSlot(const SlotPass& pass) noexcept;
 
@@ -124,12 +118,19 @@ void renderSlot(const SlotPass& pass) noexcept;
 // multiple of four.
 void renderWaveform(int w, const float* phase, float* out, int n) noexcept;
 
-// The slide of up to eight slots, in place on rows[l]: each sample
-// y += (x - y) * (x > y ? rise : fall), state[l] the last output. With rise
-// equal to fall (as the slots set them) four samples of a slot at a time as
-// a weighted prefix sum (within 1e-7 of the sample-by-sample form), else the
-// slots side by side, sample by sample.
+// The slides of up to eight slots side by side (lane l one slot), in place on
+// rows[l]: each sample y += (x - y) * (x > y ? rise : fall), one sample after
+// the other, with the slide's own float operations in its order, so the values
+// are the sample-by-sample slide's, bit for bit; state[l] the last output.
+// Each output rounds to a float before the next is computed, and a long
+// slide carries those roundings along (at smoothing 0.6 its float outputs lie
+// up to 7e-5 from the exact slide): a sum taken in another order, such as a
+// prefix sum, rounds otherwise and strays as far from it. The slide is a chain
+// of dependent operations, some 9 processor cycles a sample for all lanes.
 // Only lanes 0..lanesUsed - 1 are read; the others may be overwritten.
+// The slide ends each of the slots' sub-blocks by setting a last output
+// within 1e-8 of 0 to 0: a row of two sub-blocks (the second from sample
+// split on, a multiple of four) does so between them.
 struct SlideLanes
 {
     alignas(16) std::array<float, maxLanes> state{};
@@ -137,7 +138,7 @@ struct SlideLanes
     alignas(16) std::array<float, maxLanes> fall{};
     std::array<float*, maxLanes> rows{};
 };
-void runSlides(SlideLanes& s, int lanesUsed, int n) noexcept;
+void runSlides(SlideLanes& s, int lanesUsed, int n, int split = maxBlockSamples) noexcept;
 
 // Sample-by-sample forms of the vector kernels, for single values.
 float waveformValue(int w, float phase) noexcept;

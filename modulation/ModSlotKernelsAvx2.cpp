@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A slot's pass (ModSlotPass.h) with 256-bit registers: eight samples, two of
 // the phasor's groups of four, per operation, and sixteen per step in pairs of
-// registers where the pass is whole steps of sixteen around its split; and
-// the slides' scans. This source alone is built for processors with AVX2; the
-// kernels call it only where the processor has it. It includes nothing but
+// registers where the pass is whole steps of sixteen around its split, and the
+// phase chains' groups. This source alone is built for processors with AVX2;
+// the kernels call it only where the processor has it. It includes nothing but
 // ModSlotPass.h and the intrinsics, and exports only the functions of
 // namespace wide: an inline function of another header built here could be
 // the copy the linker keeps for every caller, also on processors without AVX2.
@@ -171,27 +171,6 @@ struct Wide
             _mm256_add_epi32(_mm256_set1_epi32(firstIndex), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         return _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, _mm256_set1_epi32(limit)));
     }
-
-    // Two groups of four: each 128-bit half gets the operations the 128-bit
-    // scan gives a group (the shifts stay within the halves), then the two
-    // take the last output in turn.
-    using Scan = ScanWeights<Wide>;
-    static Scan scanOf(float coefficient) noexcept { return scanWeightsOf<Wide>(coefficient); }
-    ZU_PASS_INLINE static F prefix(F x, const Scan& w) noexcept
-    {
-        const __m256 u = _mm256_mul_ps(x, w.c);
-        const __m256 t1 =
-            _mm256_add_ps(u, _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(u), 4)), w.a1));
-        return _mm256_add_ps(t1,
-                             _mm256_mul_ps(_mm256_castsi256_ps(_mm256_slli_si256(_mm256_castps_si256(t1), 8)), w.a2));
-    }
-    ZU_PASS_INLINE static F slide(F x, const Scan& w, __m128& last) noexcept
-    {
-        const __m256 t = prefix(x, w);
-        const __m128 low = finishGroup(_mm256_castps256_ps128(t), w.finish, last);
-        const __m128 high = finishGroup(_mm256_extractf128_ps(t, 1), w.finish, last);
-        return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
-    }
 };
 // Two 256-bit registers operated on in turn: sixteen samples per step. A
 // waveform is a long chain of dependent operations; two chains side by side
@@ -263,13 +242,6 @@ struct Pair
     {
         return {Wide::indexAbove(firstIndex, limit), Wide::indexAbove(firstIndex + 8, limit)};
     }
-    using Scan = Wide::Scan;
-    static Scan scanOf(float coefficient) noexcept { return Wide::scanOf(coefficient); }
-    ZU_PASS_INLINE static F slide(F x, const Scan& w, __m128& last) noexcept
-    {
-        const __m256 a = Wide::slide(x.a, w, last);
-        return {a, Wide::slide(x.b, w, last)};
-    }
 };
 } // namespace
 
@@ -281,54 +253,6 @@ void renderSlot(const SlotPass& pass) noexcept
         renderSlotWith<Pair>(pass);
     else
         renderSlotWith<Wide>(pass);
-}
-
-namespace
-{
-// The lanes first..first + Count - 1 (Count fixed: their weights and
-// outputs stay in registers). Each 128-bit half of a register is one group of
-// four samples and gets the operations the 128-bit scan gives it (the shifts
-// stay within the halves); then the two groups take the last output in turn.
-template <int Count> void scanLanes(SlideLanes& s, int first, int n) noexcept
-{
-    Wide::Scan w[Count];
-    __m128 y[Count];
-    float* rows[Count];
-    for (int l = 0; l < Count; ++l)
-    {
-        w[l] = Wide::scanOf(s.rise[(size_t) (first + l)]);
-        y[l] = _mm_set1_ps(s.state[(size_t) (first + l)]);
-        rows[l] = s.rows[(size_t) (first + l)];
-    }
-    int g = 0;
-    for (; g + 2 * lanes <= n; g += 2 * lanes)
-        for (int l = 0; l < Count; ++l)
-        {
-            float* row = rows[l] + g;
-            _mm256_storeu_ps(row, Wide::slide(_mm256_loadu_ps(row), w[l], y[l]));
-        }
-    // The last groups of four (the rows are padded to whole groups).
-    for (; g < n; g += lanes)
-        for (int l = 0; l < Count; ++l)
-        {
-            float* row = rows[l] + g;
-            const __m256 t = Wide::prefix(_mm256_zextps128_ps256(_mm_load_ps(row)), w[l]);
-            _mm_store_ps(row, finishGroup(_mm256_castps256_ps128(t), w[l].finish, y[l]));
-        }
-    for (int l = 0; l < Count; ++l)
-        s.state[(size_t) (first + l)] = rows[l][n - 1];
-}
-} // namespace
-
-// Two lanes at a time side by side (their chains overlap), a last one alone:
-// each lane gets the same operations either way.
-void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept
-{
-    int l = 0;
-    for (; l + 2 <= lanesUsed; l += 2)
-        scanLanes<2>(s, l, n);
-    if (l < lanesUsed)
-        scanLanes<1>(s, l, n);
 }
 
 namespace

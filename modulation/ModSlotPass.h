@@ -19,10 +19,7 @@
 //   phases of the samples of register v, as the phasor computes them group
 //   by group; wholePhases(chains, lane, firstGroup, v, steps, offset) the
 //   same for a register whose groups are all whole;
-//   indexAbove(first, limit): lanes whose sample first + k is above limit;
-//   Scan, scanOf(c) and slide(x, scan, last): the slide with coefficient c of
-//   the samples of x, group of four after group, as runSlides slides a row
-//   (last: the last output before them, then the last of them).
+//   indexAbove(first, limit): lanes whose sample first + k is above limit.
 // Every operation is the same IEEE float operation at either width, so both
 // give the same values.
 //
@@ -45,7 +42,9 @@ struct TablePoint
 };
 
 // The S-curve's lower half 3.4822023 v^2.8 over v in [0, 0.5], 1024
-// intervals, read with linear interpolation: within 4e-7 of the power.
+// intervals, read with linear interpolation: within 3.1e-7 of the power, and
+// its readings within 4e-7 of the slots' own float formula.
+// scripts/fit-slot-waveforms.py checks the table and its error.
 constexpr int sCurveIntervals = 1024;
 constexpr float sCurveScale = 2.0f * (float) sCurveIntervals;
 
@@ -58,7 +57,9 @@ constexpr float satOffset = satScaler;
 
 // The bell 0.46 - 0.5 cos(2 pi x) + 0.04 cos(4 pi x) = 0.68 S + 0.32 S^2 with
 // S = sin^2(pi x): with r = min(x, 1 - x) and w = 4 r^2 it is w P(w), P of
-// degree 7 fitted at Chebyshev nodes on [0, 1]; within 3e-7 in float.
+// degree 7 interpolating bell / w at the Chebyshev nodes of [0, 1]: within
+// 6.2e-8 of the bell, and evaluated in float within 6e-7 of the slots' own
+// float formula. scripts/fit-slot-waveforms.py makes these coefficients.
 constexpr float bellPoly[] = {1.67783272f, 0.568215966f, -2.75056219f,   2.29148245f,
                               -1.0416044f, 0.309621692f, -0.0616770089f, 0.00669083279f};
 
@@ -71,71 +72,17 @@ const TablePoint* saturationTable() noexcept;
 namespace wide
 {
 void renderSlot(const SlotPass& pass) noexcept;
-// The slides' prefix sums two groups at a time, the same values.
-void runSlideScans(SlideLanes& s, int lanesUsed, int n) noexcept;
 // The phase chains' groups (one or two registers of lanes) while every sum
 // stays below 2: the same values, one step of the chain shorter.
 void runChainGroupsBelowTwo(PhaseChains& c, int vectors, int firstGroup, int groups) noexcept;
 } // namespace wide
 
-// The waveforms, the shaping and the slide are inlined into each pass: each
-// works on registers the pass keeps, and a call would take them through
-// memory.
+// The waveforms and the shaping are inlined into each pass: each works on
+// registers the pass keeps, and a call would take them through memory.
 #define ZU_PASS_INLINE [[gnu::always_inline]] inline
 
 namespace
 {
-// The weights of a slide's scan with coefficient c (a = 1 - c): c, a, a^2
-// and a^4, and a^1..a^4 for the four samples of a group. Both register widths
-// take them from here, so their scans multiply by the same numbers.
-struct SlideWeights
-{
-    float c, a, a2, a4;
-    float powers[lanes];
-};
-
-inline SlideWeights slideWeightsOf(float c) noexcept
-{
-    const float a = 1.0f - c;
-    const float a4 = a * a * a * a;
-    return {c, a, a * a, a4, {a, a * a, a * a * a, a4}};
-}
-
-// A group's output from the group's prefix sum t (within its four lanes, of
-// c x) and the last output before the group, which becomes the group's last
-// output: both take the last output once, so only they wait for the group
-// before.
-struct GroupFinish
-{
-    __m128 a4, powers;
-};
-
-inline GroupFinish groupFinishOf(const SlideWeights& k) noexcept
-{
-    return {_mm_set1_ps(k.a4), _mm_loadu_ps(k.powers)};
-}
-
-// A scan's weights in the registers of V, of one or two groups (the prefix
-// sum's c, a and a^2 in every lane), and the groups' finish.
-template <typename V> struct ScanWeights
-{
-    typename V::F c, a1, a2;
-    GroupFinish finish;
-};
-
-template <typename V> ScanWeights<V> scanWeightsOf(float coefficient) noexcept
-{
-    const auto k = slideWeightsOf(coefficient);
-    return {V::set1(k.c), V::set1(k.a), V::set1(k.a2), groupFinishOf(k)};
-}
-
-ZU_PASS_INLINE __m128 finishGroup(__m128 t, const GroupFinish& w, __m128& last) noexcept
-{
-    const __m128 out = _mm_add_ps(t, _mm_mul_ps(w.powers, last));
-    last = _mm_add_ps(_mm_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3)), _mm_mul_ps(w.a4, last));
-    return out;
-}
-
 // The phase chains' groups, one or two registers of lanes: each group's base
 // is kept, and the next is the fraction nextBase takes of the base plus the
 // phasor's last increment lane (inc * 4).
@@ -293,10 +240,8 @@ template <typename V> void renderWaveformWith(int w, const float* phase, float* 
     }
 }
 
-template <typename V, int W, bool Shaped, bool Finish, bool Slides = false>
-void renderPass(const SlotPass& pass) noexcept
+template <typename V, int W, bool Shaped, bool Finish> void renderPass(const SlotPass& pass) noexcept
 {
-    static_assert(!Slides || Finish, "a slide is built into a finishing pass");
     using F = typename V::F;
     constexpr int width = V::width;
     // Local copies: the stores to the output cannot change them.
@@ -362,7 +307,7 @@ void renderPass(const SlotPass& pass) noexcept
     const F bias = V::set1(pass.bias), level = V::set1(pass.level), level2 = V::set1(pass.level2),
             low = V::set1(pass.low), high = V::set1(pass.high), shift = V::set1(pass.shift);
     // What follows the waveform, sample by sample: the shaping, then the
-    // slide, then the finish with the level by.
+    // finish with the level by.
     const auto shape = [&](F y) __attribute__((always_inline))
     {
         if constexpr (Shaped)
@@ -377,15 +322,6 @@ void renderPass(const SlotPass& pass) noexcept
         // Adding 0 changes no value.
         return V::add(y, shift);
     };
-    // The slide's scan, register after register in sample order, and its
-    // last output so far.
-    typename V::Scan scan{};
-    __m128 slid = _mm_setzero_ps();
-    if constexpr (Slides)
-    {
-        scan = V::scanOf(pass.slideCoefficient);
-        slid = _mm_set1_ps(pass.slideState);
-    }
     const auto finish = [&](F y, F by) __attribute__((always_inline))
     {
         if constexpr (Finish)
@@ -397,9 +333,8 @@ void renderPass(const SlotPass& pass) noexcept
         }
         return y;
     };
-    // The square plays two values per sub-block: the four are shaped (and
-    // unless they slide, finished) together, once, and each register only
-    // picks between them.
+    // The square plays two values per sub-block: the four are shaped and
+    // finished together, once, and each register only picks between them.
     F befores[2] = {V::set1(0.0f), V::set1(0.0f)}, afters[2] = {V::set1(0.0f), V::set1(0.0f)};
     if (squareOnce)
     {
@@ -411,19 +346,13 @@ void renderPass(const SlotPass& pass) noexcept
                       V::select(from2, V::set1(beforeValues[1]),
                                 V::select(from1, V::set1(1.0f - beforeValues[0]), V::set1(beforeValues[0]))));
         alignas(64) float shaped[width];
-        if constexpr (Slides)
-            V::storeu(shaped, shape(values));
-        else
-            V::storeu(shaped, finish(shape(values), V::select(from2, level2, level)));
+        V::storeu(shaped, finish(shape(values), V::select(from2, level2, level)));
         for (int sub = 0; sub < 2; ++sub)
         {
             befores[sub] = V::set1(shaped[2 * sub]);
             afters[sub] = V::set1(shaped[2 * sub + 1]);
         }
     }
-    // The slid values of the register holding the last sample, kept for the
-    // slide's last output.
-    F lastSlid = V::set1(0.0f);
     // One register: at the edge (the last whole group or the samples after
     // it, a last register the output ends in) with the checks that needs.
     const auto one = [&](int v, auto edge)
@@ -454,16 +383,7 @@ void renderPass(const SlotPass& pass) noexcept
             else
                 y = shape(waveOf<V, W>(ph, readers));
         }
-        if constexpr (Slides)
-        {
-            // (A slid row was finished from the row with a shift of 0,
-            // which changes no value here: the shift above has already
-            // turned any -0 into 0, and the slide of such values is never -0.)
-            y = V::slide(y, scan, slid);
-            if (v == vectors - 1)
-                lastSlid = y;
-        }
-        if (Slides || !squareOnce)
+        if (!squareOnce)
             y = finish(y, second ? level2 : level);
         if (!Finish || !atEdge || v < wholeVectors)
             V::storeu(out + v * width, y);
@@ -481,20 +401,12 @@ void renderPass(const SlotPass& pass) noexcept
         one(v, std::false_type{});
     for (; v < vectors; ++v)
         one(v, std::true_type{});
-    if constexpr (Slides)
-    {
-        alignas(64) float last[width];
-        V::storeu(last, lastSlid);
-        *pass.slideEnd = last[n - 1 - (vectors - 1) * width];
-    }
 }
 
 template <typename V, int W> void renderPassWave(const SlotPass& p) noexcept
 {
     const bool shaped = p.invert || p.square || p.saturate;
-    if (p.finish && p.slide && p.slideEnd != nullptr)
-        shaped ? renderPass<V, W, true, true, true>(p) : renderPass<V, W, false, true, true>(p);
-    else if (p.finish)
+    if (p.finish)
         shaped ? renderPass<V, W, true, true>(p) : renderPass<V, W, false, true>(p);
     else
         shaped ? renderPass<V, W, true, false>(p) : renderPass<V, W, false, false>(p);

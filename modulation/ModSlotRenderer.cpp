@@ -561,7 +561,7 @@ void ModSlotRenderer::renderBeforeSlide(LfoSahEngine2& e, int j, LfoData::ModUni
     }
 }
 
-forcedinline void ModSlotRenderer::addSlideLane(LfoSahEngine2& e, int j, int& count) noexcept
+forcedinline void ModSlotRenderer::addSlideLane(SlideSet& set, LfoSahEngine2& e, int j) noexcept
 {
     const auto& plan = plans[(size_t) j];
     auto& slide = e.slide;
@@ -571,32 +571,29 @@ forcedinline void ModSlotRenderer::addSlideLane(LfoSahEngine2& e, int j, int& co
         return;
     }
     setSlideTimes(slide, plan.knobs.ksm);
-    auto& lanes = slideLanes;
-    lanes.state[(size_t) count] = slide.getState(0);
-    lanes.rise[(size_t) count] = slide.getRiseCoefficient();
-    lanes.fall[(size_t) count] = slide.getFallCoefficient();
-    lanes.rows[(size_t) count] = valueRows[j];
-    slideSlots[(size_t) count] = j;
-    ++count;
+    const auto l = (size_t) set.count++;
+    set.lanes.state[l] = slide.getState(0);
+    set.lanes.rise[l] = slide.getRiseCoefficient();
+    set.lanes.fall[l] = slide.getFallCoefficient();
+    set.lanes.rows[l] = valueRows[j];
+    set.slots[l] = j;
 }
 
-forcedinline void ModSlotRenderer::runSlideLanes(Engines& engines, int count, int n) noexcept
+forcedinline void ModSlotRenderer::storeSlideStates(SlideSet& set, Engines& engines) noexcept
 {
-    if (count == 0)
-        return;
-    simd::runSlides(slideLanes, count, n);
-    for (int l = 0; l < count; ++l)
+    for (int l = 0; l < set.count; ++l)
     {
-        auto& slide = engines[(size_t) slideSlots[(size_t) l]]->slide;
-        slide.setState(slideLanes.state[(size_t) l], 0);
+        auto& slide = engines[(size_t) set.slots[(size_t) l]]->slide;
+        slide.setState(set.lanes.state[(size_t) l], 0);
         slide.flushNearZero();
     }
+    set.count = 0;
 }
 
-forcedinline void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held) noexcept
+forcedinline void ModSlotRenderer::runSlides(int from, int to, Engines& engines, bool held, int split) noexcept
 {
-    int count = 0;
     int n = 0;
+    slides.count = 0;
     for (int j = from; j < to; ++j)
     {
         const auto& plan = plans[(size_t) j];
@@ -604,9 +601,12 @@ forcedinline void ModSlotRenderer::runSlides(int from, int to, Engines& engines,
             continue;
         if (plan.slides)
             n = plan.n;
-        addSlideLane(*engines[(size_t) j], j, count);
+        addSlideLane(slides, *engines[(size_t) j], j);
     }
-    runSlideLanes(engines, count, n);
+    if (slides.count == 0)
+        return;
+    simd::runSlides(slides.lanes, slides.count, n, split);
+    storeSlideStates(slides, engines);
 }
 
 void ModSlotRenderer::finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
@@ -736,6 +736,80 @@ forcedinline bool ModSlotRenderer::playsWholeWave(int j, int& wave) noexcept
     return false;
 }
 
+forcedinline void ModSlotRenderer::wholeLevels(int j, float& levelBefore, float& level) const noexcept
+{
+    // The level of the sub-block holding the read position reads the lower
+    // slots' outputs now; a first sub-block before it read the block's start.
+    const auto& s = settings[(size_t) j];
+    const auto& knob = s.knobs[levelKnob];
+    const bool levelReadsSlots = readsSlots(s, levelKnob);
+    level = levelReadsSlots ? knobValue(knob) : s.fixed.klv;
+    levelBefore = levelReadsSlots && secondStart < plans[(size_t) j].n && firstStretch
+                      ? limited(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
+                      : level;
+}
+
+forcedinline void ModSlotRenderer::heldRows(int j, float* to, float levelBefore, float level) noexcept
+{
+    // Each sub-block's held values times its level; the held values need no
+    // clipping. Short runs, without the set-up of a library call. Times a
+    // level of 1 keeps every value: no branch on a level that follows
+    // another slot's output.
+    const int n = plans[(size_t) j].n;
+    const float* row = valueRows[j];
+    for (int sub = 0; sub < (secondStart < n ? 2 : 1); ++sub)
+    {
+        const int from = sub == 0 ? 0 : secondStart;
+        const int count = (sub == 0 ? secondStart : n) - from;
+        const float by = sub == 0 ? levelBefore : level;
+        if (!rowFilled[(size_t) sub][(size_t) j])
+            fillRun(to + from, heldValues[(size_t) sub][(size_t) j] * by, count);
+        else
+            scaleRun(to + from, row + from, by, count);
+    }
+}
+
+forcedinline void ModSlotRenderer::renderShapedRow(int j) noexcept
+{
+    simd::SlotPass pass;
+    pass.n = plans[(size_t) j].n;
+    pass.out = valueRows[j];
+    pass.split = secondStart < pass.n ? secondStart : simd::maxBlockSamples;
+    pass.wave = simd::SlotPass::fromRow;
+    pass.row = valueRows[j];
+    setShaping(pass, j);
+    int wave = 0;
+    if (playsWholeWave(j, wave))
+    {
+        setWholePhases(pass, j);
+        pass.wave = wave;
+    }
+    simd::renderSlot(pass);
+}
+
+void ModSlotRenderer::slideAhead(unsigned slots, Engines& engines) noexcept
+{
+    if (slots == 0)
+        return;
+    slides.count = 0;
+    for (int j = 0; j < numSlots; ++j)
+    {
+        if ((slots >> j & 1u) == 0)
+            continue;
+        if (settings[(size_t) j].mode == LfoSahEngine2::sampleHoldMode)
+        {
+            float levelBefore = 1.0f, level = 1.0f;
+            wholeLevels(j, levelBefore, level);
+            heldRows(j, valueRows[j], levelBefore, level);
+        }
+        else
+            renderShapedRow(j);
+        addSlideLane(slides, *engines[(size_t) j], j);
+    }
+    simd::runSlides(slides.lanes, slides.count, plans[(size_t) slides.slots[0]].n, secondStart);
+    storeSlideStates(slides, engines);
+}
+
 forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
 {
     auto& e = *engines[(size_t) j];
@@ -743,38 +817,20 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     const auto& plan = plans[(size_t) j];
     const int n = plan.n;
     const bool twoSubBlocks = secondStart < n;
-
-    // The level of the sub-block holding the read position reads the lower
-    // slots' outputs now; a first sub-block before it read the block's start.
-    const auto& knob = s.knobs[levelKnob];
-    const bool levelReadsSlots = readsSlots(s, levelKnob);
-    const float level = levelReadsSlots ? knobValue(knob) : s.fixed.klv;
-    const float levelBefore = levelReadsSlots && twoSubBlocks && firstStretch
-                                  ? limited(knobFloor, knobCeiling, knob.value + modulationBefore(knob))
-                                  : level;
+    // Slid already: its row holds the slid values.
+    const bool slid = (slidAhead >> j & 1u) != 0;
+    float levelBefore = 1.0f, level = 1.0f;
+    wholeLevels(j, levelBefore, level);
 
     if (s.mode == LfoSahEngine2::sampleHoldMode)
     {
-        // Each sub-block's values times its level, then the slide; the held
-        // values need no clipping.
+        // The held values times their levels, then the slide.
         float* row = valueRows[j];
-        const auto scaled = [&](float* to, int sub, float by)
+        if (!slid)
         {
-            const int from = sub == 0 ? 0 : secondStart;
-            const int count = (sub == 0 ? secondStart : n) - from;
-            // Short runs, without the set-up of a library call. Times a
-            // level of 1 keeps every value: no branch on a level that follows
-            // another slot's output.
-            if (!rowFilled[(size_t) sub][(size_t) j])
-                fillRun(to + from, heldValues[(size_t) sub][(size_t) j] * by, count);
-            else
-                scaleRun(to + from, row + from, by, count);
-        };
-        float* const target = plan.slides ? row : out;
-        scaled(target, 0, levelBefore);
-        if (twoSubBlocks)
-            scaled(target, 1, level);
-        runSlides(j, j + 1, engines, true);
+            heldRows(j, plan.slides ? row : out, levelBefore, level);
+            runSlides(j, j + 1, engines, true, secondStart);
+        }
         if (plan.slides)
             std::copy(row, row + n, out);
         rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
@@ -789,33 +845,21 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     pass.split = twoSubBlocks ? secondStart : simd::maxBlockSamples;
     pass.wave = simd::SlotPass::fromRow;
     pass.row = valueRows[j];
-    setShaping(pass, j);
+    // A slid row is shaped already.
     int wave = 0;
-    if (playsWholeWave(j, wave))
+    if (!slid)
     {
-        setWholePhases(pass, j);
-        pass.wave = wave;
-    }
-    // The slide comes between the shaping and the level.
-    float slideEnd = 0.0f;
-    auto& slide = e.slide;
-    if (plan.slides)
-    {
-        setSlideTimes(slide, plan.knobs.ksm);
-        pass.slide = true;
-        pass.slideCoefficient = slide.getRiseCoefficient();
-        pass.slideState = slide.getState(0);
-        pass.slideEnd = &slideEnd;
+        setShaping(pass, j);
+        if (playsWholeWave(j, wave))
+        {
+            setWholePhases(pass, j);
+            pass.wave = wave;
+        }
     }
     pass.level = levelBefore;
     pass.level2 = level;
     const float half = setPolarity(pass, j);
     simd::renderSlot(pass);
-    if (plan.slides)
-    {
-        slide.setState(slideEnd, 0);
-        slide.flushNearZero();
-    }
     rec.dispValue = out[twoSubBlocks ? secondStart : 0] + half;
 }
 
@@ -882,7 +926,7 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
 
     // Each slot decides its second sub-block. An LFO or probability slot
     // that does not slide starts from 0 when its smoothing is turned on
-    // again; one that slides slides in its finishing pass.
+    // again.
     for (int j = 0; j < channels; ++j)
     {
         const auto& s = settings[(size_t) j];
@@ -896,6 +940,21 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
         if (s.mode != LfoSahEngine2::sampleHoldMode && !plan.slides)
             clearSlide(e.slide);
     }
+
+    // The slots that slide and whose slide's input is known before any slot
+    // finishes (every LFO and probability slot, and a sample-and-hold slot
+    // unless its level reads a slot's output of this stretch) slide side by
+    // side; a sample-and-hold slot whose level reads one slides alone when
+    // it finishes.
+    slidAhead = 0;
+    for (int j = 0; j < channels; ++j)
+    {
+        const auto& s = settings[(size_t) j];
+        if (s.runs && plans[(size_t) j].slides &&
+            (s.mode != LfoSahEngine2::sampleHoldMode || !firstStretch || !readsSlots(s, levelKnob)))
+            slidAhead |= 1u << j;
+    }
+    slideAhead(slidAhead, engines);
 
     // In slot order: a level reads the lower slots' finished outputs.
     for (int j = 0; j < channels; ++j)

@@ -14,8 +14,12 @@
 // - then each slot computes its phases, waveform, shaping and finish in one
 //   pass, four or eight samples at a time, with no branch per sample on the
 //   waveform;
-// - the slides of the smoothing slots run four samples at a time, inside
-//   that pass in the LFO and probability modes.
+// - a slot that smooths renders its shaped values into a row first; the
+//   slides of up to eight slots then run side by side, one sample after the
+//   other as the slide computes them, and each slot finishes its slid row.
+// The values are the slots' own, bit for bit, except where a slot plays the
+// bell or the S-curve, which the kernels approximate within 6e-7
+// (ModSlotKernels.h), or follows a slot that does.
 //
 // The slots' knobs read the modulation block at one sample, as it stands when
 // the slot's sub-block begins: a slot whose rate, phase, offset or smoothing
@@ -169,6 +173,15 @@ private:
     // The stretch of length samples from start (firstStretch: the block's first).
     void renderStretch(ModBlock& block, int start, int length, int channels, LfoData::SnapData& snap,
                        Engines& engines) noexcept;
+    // The slides of the slots in slots, which slide and whose input is known
+    // before any slot finishes: their rows, slid side by side.
+    void slideAhead(unsigned slots, Engines& engines) noexcept;
+    // Slot j's shaped values over the stretch (before its slide) into its row.
+    void renderShapedRow(int j) noexcept;
+    // The level of each sub-block of the stretch of slot j.
+    void wholeLevels(int j, float& levelBefore, float& level) const noexcept;
+    // Slot j's held values of the stretch times the levels, into to.
+    void heldRows(int j, float* to, float levelBefore, float level) noexcept;
     // After the first stretch every slot has played past the read position:
     // the knobs reading slots read their finished outputs from then on.
     void rereadSlotKnobs(Engines& engines, int channels) noexcept;
@@ -222,13 +235,21 @@ private:
     // samples of tail, from phase offset stepping by inc.
     void renderDrawnTail(int wave, float inc, float offset, float* tail, int count) noexcept;
     void renderBeforeSlide(LfoSahEngine2& engine, int j, LfoData::ModUnitData& rec) noexcept;
+    // Slides run side by side: the lanes, the slot of each, how many.
+    struct SlideSet
+    {
+        zu::lfo::simd::SlideLanes lanes;
+        std::array<int, zu::lfo::simd::maxLanes> slots{};
+        int count = 0;
+    };
     // The slides of slots from..to - 1 in the sample-and-hold mode (held) or
-    // in the others.
-    void runSlides(int from, int to, Engines& engines, bool held) noexcept;
-    // Slot j's slide as the next of count lanes, or its slide's state set to 0
-    // when it does not slide; then the count lanes over n samples.
-    void addSlideLane(LfoSahEngine2& engine, int j, int& count) noexcept;
-    void runSlideLanes(Engines& engines, int count, int n) noexcept;
+    // in the others (over two sub-blocks, the second from split on).
+    void runSlides(int from, int to, Engines& engines, bool held, int split = zu::lfo::simd::maxBlockSamples) noexcept;
+    // Slot j's slide as the next lane of set, or its slide's state set to 0
+    // when it does not slide.
+    void addSlideLane(SlideSet& set, LfoSahEngine2& engine, int j) noexcept;
+    // The lanes' last outputs into their slots' slides; the set is empty then.
+    void storeSlideStates(SlideSet& set, Engines& engines) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
     void setShaping(zu::lfo::simd::SlotPass& pass, int j) const noexcept;
     // The finish's bias and limits for slot j's polarity; returns the bias
@@ -255,9 +276,10 @@ private:
     zu::lfo::simd::PhaseChains chains;
     // The phasor of each lane of the chains.
     std::array<ZuSsePhasor<float>*, zu::lfo::simd::maxLanes> lanePhasors{};
-    // The slides run side by side, and the slot of each lane.
-    zu::lfo::simd::SlideLanes slideLanes;
-    std::array<int, zu::lfo::simd::maxLanes> slideSlots{};
+    // The slides run side by side, and the slots of a stretch slid before
+    // any slot finishes (one bit a slot).
+    SlideSet slides;
+    unsigned slidAhead = 0;
     alignas(16) float phaseRow[zu::lfo::simd::rowLength]{};
     alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
     alignas(16) float spareRow[zu::lfo::simd::rowLength]{};

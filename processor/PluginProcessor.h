@@ -227,6 +227,10 @@ private:
 
     // The state document as the host chunk holds it (tree access held).
     void writeStateChunk(juce::MemoryBlock& destData);
+    // The host's save and load, which the host calls wrap so that nothing is
+    // thrown into the host.
+    void writeHostChunk(juce::MemoryBlock& destData);
+    void readHostChunk(const void* data, int sizeInBytes);
     // The last chunk saved or loaded, for a save whose thread could not reach
     // the trees; host and message threads only.
     std::mutex lastChunkMutex;

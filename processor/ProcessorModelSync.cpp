@@ -158,9 +158,10 @@ double readDecimal(const juce::String& text)
 // A tree value as a model write takes it; text is read as a number.
 float toModelValue(const juce::var& v)
 {
-    if (v.isString())
-        return (float) readDecimal(v.toString());
-    return (float) (double) v;
+    // A finite number beyond the float range is as large as a value gets, as
+    // the models' own tree readers take it; only a non-finite one is refused.
+    const double d = v.isString() ? readDecimal(v.toString()) : (double) v;
+    return std::isfinite(d) ? zu::toFloatSaturating(d) : (float) d;
 }
 
 // Reads one node into snapshot s of a unit: the unit's snapshot starts from
@@ -317,8 +318,10 @@ void ZumiraboxAudioProcessor::syncUnitSnapshotFromTrees(int kind, int index, int
                          : storedOrNone(unitSnaps.getChildWithName(snapNodeName(snapshot)));
     if (!source.isValid())
         source = unitSnaps.getChildWithName("snapdef");
-    if (source.isValid())
-        readSnapshotNode(kind, index, snapshot, source);
+    // A document without the unit's snapshots leaves the trees nothing to say
+    // for it: the unit plays its defaults, as the editor shows them, and not
+    // what the replaced state held.
+    readSnapshotNode(kind, index, snapshot, source.isValid() ? source : juce::ValueTree(name));
 
     syncUnitSlotsFromTrees(kind, index, snapshot);
 }

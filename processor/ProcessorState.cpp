@@ -58,6 +58,10 @@ void ZumiraboxAudioProcessor::writeStateDocument(juce::OutputStream& out, juce::
     // snapshot the live trees hold, and the document names that snapshot.
     // The save itself changes nothing a host sees.
     jassert(ZuTreeAccess::isHeldByThisThread());
+    // A load a host handed over while the message thread was blocked is the
+    // newest state: it goes into the trees before anything reads them, or this
+    // save would give the host back the state from before it.
+    applyPendingLoad();
     StateTransferScope transfer(stateTransferFlag, stateTransferThread);
 
     std::vector<zu::statetext::RootAttribute> attributes;
@@ -114,6 +118,28 @@ void ZumiraboxAudioProcessor::rememberChunk(const void* data, size_t size)
 
 void ZumiraboxAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
+    // JUCE's wrapper lets no exception pass to the host: one here (no memory
+    // left for the chunk) would take the host down with it.
+    try
+    {
+        writeHostChunk(destData);
+    }
+    catch (...)
+    {
+        destData.reset();
+        try
+        {
+            const std::lock_guard<std::mutex> hold(lastChunkMutex);
+            destData = lastChunk;
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+void ZumiraboxAudioProcessor::writeHostChunk(juce::MemoryBlock& destData)
+{
     // Any host thread: the trees are read while the message thread stands
     // still (see ZuTreeAccess). The audio thread is never held up by a save.
     ZuTreeAccess access(treeAccessWaitMs);
@@ -161,6 +187,19 @@ void ZumiraboxAudioProcessor::setStateFromText(const juce::String& text)
 }
 
 void ZumiraboxAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    // As for a save: nothing may be thrown into the host. A load that runs out
+    // of memory half-way leaves what it got to.
+    try
+    {
+        readHostChunk(data, sizeInBytes);
+    }
+    catch (...)
+    {
+    }
+}
+
+void ZumiraboxAudioProcessor::readHostChunk(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
@@ -365,6 +404,11 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
         for (int kind = 0; kind < numKinds; ++kind)
             for (int index = 0; index < 4; ++index)
                 syncUnitModelsFromTrees(kind, index);
+
+        // A host that renders straight after the load (an export right after
+        // opening a session) must hear the loaded scale from its first note,
+        // not once the key-edit timer has come round.
+        scaleData.updateType1ScaleList();
     }
 
     startUpFlag = false;

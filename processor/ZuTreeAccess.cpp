@@ -4,7 +4,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+
+std::atomic<ZuTreeAccess::ThreadStarter> ZuTreeAccess::threadStarter{&ZuTreeAccess::startThread};
+
+std::thread ZuTreeAccess::startThread(std::function<void()> body)
+{
+    return std::thread(std::move(body));
+}
 
 bool ZuTreeAccess::isHeldByThisThread() noexcept
 {
@@ -25,14 +31,32 @@ ZuTreeAccess::ZuTreeAccess(int maxWaitMs)
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
-    std::thread watchdog(
-        [&]
-        {
-            std::unique_lock<std::mutex> hold(mutex);
-            if (!finished.wait_for(hold, std::chrono::milliseconds(maxWaitMs), [&] { return done; }))
-                lock.abort();
-        });
-    locked = lock.tryEnter();
+    std::thread watchdog;
+    try
+    {
+        watchdog = threadStarter.load()(
+            [&]
+            {
+                std::unique_lock<std::mutex> hold(mutex);
+                if (!finished.wait_for(hold, std::chrono::milliseconds(maxWaitMs), [&] { return done; }))
+                    lock.abort();
+            });
+    }
+    catch (...)
+    {
+        return;
+    }
+    if (!watchdog.joinable())
+        return;
+
+    try
+    {
+        locked = lock.tryEnter();
+    }
+    catch (...)
+    {
+        locked = false;
+    }
     {
         const std::lock_guard<std::mutex> hold(mutex);
         done = true;

@@ -7,6 +7,10 @@ packages=(
     juce-modules-source cmake ninja-build pkg-config g++ libgtest-dev libgmock-dev
     ccache xvfb xauth dpf-plugins-vst openbox x11-utils stress-ng
 )
+# The fuzz build (scripts/fuzz.sh) needs clang with libFuzzer and the sanitizers.
+if [ -n "${ZU_FUZZ_BUILD:-}" ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

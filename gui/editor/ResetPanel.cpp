@@ -34,9 +34,12 @@ juce::Rectangle<int> ResetTargetPanel::spareCells(int w, int h)
 
 void ResetTargetPanel::resized()
 {
-    const auto [cw, rh, row1, row2] = targetGrid(getWidth(), getHeight());
+    // Named members, not a structured binding: clang 14 (the fuzz build)
+    // cannot capture bindings in a lambda.
+    const auto g = targetGrid(getWidth(), getHeight());
+    const int row1 = g.row1, row2 = g.row2;
     const auto place = [&](int n, int column, int y)
-    { getButton(n).setBounds(2 + column * cw, y, juce::jmax(cw - 2, 0), juce::jmax(rh - 2, 0)); };
+    { getButton(n).setBounds(2 + column * g.cw, y, juce::jmax(g.cw - 2, 0), juce::jmax(g.rh - 2, 0)); };
     for (int i = 0; i < 4; ++i)
     {
         place(1 + i, i, row1);

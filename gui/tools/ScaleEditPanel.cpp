@@ -38,8 +38,8 @@ int zu::scalekeys::attributeValue(const juce::ValueTree& preset, int k)
     return !preset.hasProperty(id) || zu::parseLeadingInt(preset[id].toString()) != 0 ? 1 : 0;
 }
 
-ScaleEditPanel::ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, ScaleData&)
-    : tree(paramTree), panelColour(themeColour(colorTheme->unitAreaBgColor))
+ScaleEditPanel::ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, ScaleData& scale)
+    : tree(paramTree), scaleData(scale), panelColour(themeColour(colorTheme->unitAreaBgColor))
 {
     setComponentID("scalecustom");
     // Only scale presets are listed and stepped through.
@@ -164,6 +164,9 @@ void ScaleEditPanel::updateFxStateFromVt(juce::ValueTree preset, juce::String pr
         auto& key = k < numWhiteKeys ? whiteKeys[(size_t) k] : blackKeys[(size_t) (k - numWhiteKeys)];
         key.setToggleState(zu::scalekeys::attributeValue(preset, k) == 1, juce::sendNotification);
     }
+    // A loaded scale plays from the next block: the rebuild timer is for
+    // bursts of single key edits.
+    scaleData.updateType1ScaleList();
     if (preset.isValid())
         tree.setProperty(zu::scalekeys::presetNameProperty, presetName, nullptr);
     presetButton.setButtonText(presetName);

@@ -32,7 +32,7 @@ public:
     static constexpr int refreshDelayMs = 150;
     static constexpr int presetLoadDelayMs = 350;
 
-    ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, ScaleData&);
+    ScaleEditPanel(juce::ValueTree paramTree, MirabelGlobalData&, ScaleData& scaleData);
     ~ScaleEditPanel() override;
 
     void setAttachment(juce::AudioProcessorValueTreeState& parameters);
@@ -60,6 +60,7 @@ public:
 
 private:
     juce::ValueTree tree;
+    ScaleData& scaleData;
     const juce::Colour panelColour;
     std::array<juce::TextButton, numWhiteKeys> whiteKeys;
     std::array<juce::TextButton, numBlackKeys> blackKeys;

@@ -166,6 +166,9 @@ void ScaleType1Panel::updateFxStateFromVt(juce::ValueTree preset, juce::String p
     // The root and Root Shift stay as they are.
     for (int k = 0; k < zu::scalekeys::numKeys; ++k)
         tree.setProperty(zu::scalekeys::keyProperty(k), zu::scalekeys::attributeValue(preset, k), nullptr);
+    // A loaded scale plays from the next block: the rebuild timer is for
+    // bursts of single key edits.
+    scaleData.updateType1ScaleList();
     tree.setProperty(zu::scalekeys::presetNameProperty, presetName, nullptr);
     presetButton.setButtonText(presetName);
     presetButton.setState(juce::Button::buttonNormal);

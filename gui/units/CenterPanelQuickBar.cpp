@@ -137,7 +137,7 @@ CenterPanelQuickBar::CustomToolbarButton::CustomToolbarButton(int unitId, Center
     setColour(juce::TextButton::textColourOnId, kind);
 }
 
-CenterPanelQuickBar::CustomToolbarButton::~CustomToolbarButton()
+CenterPanelQuickBar::DemoToolbarItemFactory::CustomToolbarButton::~CustomToolbarButton()
 {
     setLookAndFeel(nullptr);
 }

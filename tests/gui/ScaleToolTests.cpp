@@ -431,6 +431,7 @@ TEST_F(ScaleSection, KeyValuesOtherThanZeroAndOneAreOnInEveryDisplayAndInTheScal
     panel.getMyMenu(true, false);
     ASSERT_EQ(panel.presetFiles, juce::StringArray(odd.getFullPathName()));
     panel.menuHandler(EffectUnitPanelBae::firstFileId, panel.presetButton, nullptr);
+    EXPECT_EQ(processor.scaleData.getScaleTable(), table) << "the next block plays the loaded scale";
     agree("the key panel");
 
     // ... and through the key editor's.
@@ -443,6 +444,7 @@ TEST_F(ScaleSection, KeyValuesOtherThanZeroAndOneAreOnInEveryDisplayAndInTheScal
     keys->getMyMenu(true, false);
     ASSERT_EQ(keys->presetFiles.size(), 1);
     keys->menuHandler(EffectUnitPanelBae::firstFileId, keys->presetButton, nullptr);
+    EXPECT_EQ(processor.scaleData.getScaleTable(), table) << "the next block plays the loaded scale";
     closeKeyEditor();
     agree("the key editor");
 }

@@ -36,6 +36,12 @@ TEST(XmlGuard, NestingIsCountedAsTheParserReadsIt)
         // A DTD: its entities expand recursively.
         {"<!DOCTYPE r [<!ENTITY e \"&e;\">]><r>&e;</r>", false},
         {"<!DOCTYPE r><r/>", false},
+        // A processing instruction inside the document: JUCE's parser loops
+        // for ever on one followed by text. The declaration before it is fine.
+        {"<?xml version=\"1.0\"?><?other x?><r/>", true},
+        {"<r><?x?>text</r>", false},
+        {"<r a=\"1\"/><?x?>", false},
+        {"<r><s a=4\"6\"t<?x?>\r\nu=\"v\"/></r>", false},
         // A truncated document is no deeper than what it holds.
         {"<r><a><b", true},
     };

@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fast renderer of a unit's slots against the slots' own sample-by-sample
 // processBlock: every waveform in every engine mode, free and synced, with
-// macros moving rate and level and slots reading each other, block by block.
+// macros moving rate and level and slots reading each other, block by block;
+// then random set-ups of every kind; then the vector kernels.
 #include "ModEngineHandler2.h"
 #include "ModSlotKernels.h"
 
 #include "LfoData.h"
+#include "LfoSahShared.h"
 #include "MirabelGlobalData.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace
@@ -19,17 +27,26 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int maxBlock = 512;
 constexpr int macroChannel = 8;
+// The fast renderer's kernels stand for the bell and the S-curve within 6e-7
+// and 4e-7 of their formulas; squaring at most doubles such a difference and
+// the saturation curve is at most 1.66 steep, so a slot's output stays this
+// close to the reference's. Every other value is the same, bit for bit.
+constexpr float waveBound = 2.5e-6f;
 
 // One slot host per renderer, each with its own records (the probability
-// mode lowers the weights flag of the record it reads), the same transport.
+// mode lowers the weights flag of the record it reads), the same transport;
+// prepared for blocks of up to prepared samples, its modulation block
+// blockLength samples long.
 struct Side
 {
-    explicit Side(bool reference, MirabelGlobalData& global) : host(global, lfo, 0)
+    Side(bool reference, MirabelGlobalData& global, double rate = sampleRate, int prepared = maxBlock,
+         int blockLength = maxBlock, juce::int64 seed = 500)
+        : host(global, lfo, 0), buffer(16, blockLength)
     {
         host.setReferenceRendering(reference);
-        host.prepare({sampleRate, (juce::uint32) maxBlock, 1});
+        host.prepare({rate, (juce::uint32) prepared, 1});
         for (int j = 0; j < 8; ++j)
-            host.getSlotEngine(j).seedRandom(500 + j);
+            host.getSlotEngine(j).seedRandom(seed + j);
         buffer.clear();
     }
 
@@ -37,7 +54,7 @@ struct Side
 
     LfoData lfo;
     ModEngineHandler2 host;
-    juce::AudioBuffer<float> buffer{16, maxBlock};
+    juce::AudioBuffer<float> buffer;
 };
 
 template <typename T> void setSource(ZuDataModelBase::MyParam<T>& param, int k, int source, float depth)
@@ -138,7 +155,7 @@ struct RegisterWidths
 };
 
 // Block b of n samples through both renderers (at 120 bpm), the host moving
-// on; whether the first channels hold the same samples within 1e-5.
+// on; whether the first channels hold the same samples within waveBound.
 testing::AssertionResult renderBothAlike(Side& reference, Side& fast, MirabelGlobalData& global, int b, int n,
                                          int channels)
 {
@@ -152,7 +169,7 @@ testing::AssertionResult renderBothAlike(Side& reference, Side& fast, MirabelGlo
         for (int i = 0; i < n; ++i)
         {
             const float x = reference.buffer.getSample(j, i), y = fast.buffer.getSample(j, i);
-            if (std::abs(x - y) > 1.0e-5f)
+            if (std::abs(x - y) > waveBound)
                 return testing::AssertionFailure()
                        << "channel " << j << " block " << b << ":" << i << ": " << x << " vs " << y;
         }
@@ -222,8 +239,8 @@ TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
                             {
                                 const float d = std::abs(x[i] - y[i]);
                                 largest = std::max(largest, d);
-                                ASSERT_LE(d, 1.0e-5f) << "slot " << j << " block " << b << " sample " << i << ": "
-                                                      << x[i] << " vs " << y[i];
+                                ASSERT_LE(d, waveBound) << "slot " << j << " block " << b << " sample " << i << ": "
+                                                        << x[i] << " vs " << y[i];
                                 if (mode == 0 && isStepWave(j) && i > 0)
                                 {
                                     ASSERT_EQ(x[i] != x[i - 1], y[i] != y[i - 1])
@@ -232,11 +249,11 @@ TEST(ModSlotRendering, MatchesTheReferenceInEveryModeFreeAndSynced)
                                 }
                             }
                             ASSERT_NEAR(reference.lfo.lastOutputs[0][(size_t) j].load(),
-                                        fast.lfo.lastOutputs[0][(size_t) j].load(), 1.0e-5f);
+                                        fast.lfo.lastOutputs[0][(size_t) j].load(), waveBound);
                             const auto& rs = reference.slot(j);
                             const auto& fs = fast.slot(j);
-                            ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), 1.0e-5f) << j;
-                            ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), 1.0e-5f) << j;
+                            ASSERT_NEAR(rs.dispValue.load(), fs.dispValue.load(), waveBound) << j;
+                            ASSERT_NEAR(rs.dispHeldValue.load(), fs.dispHeldValue.load(), waveBound) << j;
                             ASSERT_EQ(rs.dispWaveIndex.load(), fs.dispWaveIndex.load()) << j;
                         }
                         samples += n;
@@ -391,7 +408,7 @@ TEST(ModSlotRendering, KnobsFollowTheirMacrosAndTheTempoAfterHoldingStill)
                 global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
                 for (int j = 0; j < 8; ++j)
                     for (int i = 0; i < n; ++i)
-                        ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), 1.0e-5f)
+                        ASSERT_NEAR(reference.buffer.getSample(j, i), fast.buffer.getSample(j, i), waveBound)
                             << "slot " << j << " block " << b << " sample " << i;
                 samples += n;
             }
@@ -464,6 +481,478 @@ TEST(ModSlotRendering, SubBlocksWhosePhasesRunAsOneChainPlayAsTwo)
 }
 
 //==============================================================================
+// Random set-ups against the reference
+
+namespace
+{
+// The set-ups the differential test tries: ZU_SLOT_DIFF_CASES of them (for a
+// run by hand, e.g. 10000), 300 otherwise.
+int differentialCases()
+{
+    const char* text = std::getenv("ZU_SLOT_DIFF_CASES");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 300;
+}
+
+// What a kind of set-up favours; every slot is drawn at random, a kind
+// changes the odds.
+struct SetUpKind
+{
+    const char* name;
+    float follows;      // that a knob follows a source
+    float followsSlot;  // that such a source is a slot (else a macro)
+    float timingBelow;  // that rate and phase follow the slot below
+    float levelsFollow; // that the level follows a slot
+    float smooths;      // that a slot smooths
+    float longSlide;    // that a smoothing lies in 0.6..1
+    float heldOrDrawn;  // that a slot samples and holds or draws its waveforms
+    bool fast;          // rates of 4 to 20 Hz, divisions down to 1/64: many draws and edges
+    bool badInputs;     // not-a-number, infinite and denormal macros, knob values and depths
+};
+
+const SetUpKind setUpKinds[] = {
+    {"mixed", 0.3f, 0.5f, 0.0f, 0.1f, 0.4f, 0.3f, 0.5f, false, false},
+    {"rates and phases follow the slot below", 0.2f, 0.5f, 0.7f, 0.1f, 0.5f, 0.5f, 0.5f, false, false},
+    {"levels follow slots", 0.1f, 0.0f, 0.0f, 0.9f, 0.5f, 0.5f, 0.4f, false, false},
+    {"fast draws and edges", 0.3f, 0.6f, 0.3f, 0.2f, 0.3f, 0.2f, 0.8f, true, false},
+    {"long slides read by other slots", 0.4f, 0.8f, 0.4f, 0.3f, 0.9f, 0.8f, 0.4f, false, false},
+    {"bad inputs", 0.4f, 0.4f, 0.1f, 0.2f, 0.4f, 0.3f, 0.5f, false, true},
+};
+
+struct Draw
+{
+    explicit Draw(juce::int64 seed) : r(seed) {}
+    bool chance(float p) { return r.nextFloat() < p; }
+    float unit() { return r.nextFloat(); }
+    // A value no knob, depth or macro should hold.
+    float bad()
+    {
+        const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity(),
+                                1.0e-40f,
+                                -3.0e-42f,
+                                1.0e30f};
+        return values[r.nextInt((int) std::size(values))];
+    }
+    juce::Random r;
+};
+
+void drawSlot(Draw& d, const SetUpKind& kind, int j, LfoData::ModUnitData& s)
+{
+    s.pwr = d.chance(0.9f);
+    s.engn = d.chance(kind.heldOrDrawn) ? (d.chance(0.5f) ? 2 : (d.chance(0.1f) ? 3 : 1)) : 0;
+    s.bwf = d.r.nextInt(8);
+    s.bsahm = d.r.nextInt(2);
+    s.csync = d.r.nextBool();
+    s.clktyp = d.r.nextInt(3);
+    s.ksr.value = kind.fast ? 9 + d.r.nextInt(5) : d.r.nextInt(14);
+    s.kfr.value = kind.fast ? 0.75f + 0.25f * d.unit() : d.unit();
+    s.bbi = d.r.nextBool();
+    s.bphi = d.chance(0.3f);
+    s.bexp = d.chance(0.3f);
+    s.bsat = d.chance(0.3f);
+    s.kph.value = d.chance(0.5f) ? 0.0f : d.unit();
+    s.kos.value = d.chance(0.5f) ? 0.5f : d.unit();
+    s.ksm.value = !d.chance(kind.smooths)    ? 0.0f
+                  : d.chance(kind.longSlide) ? (d.chance(0.2f) ? 1.0f : 0.6f + 0.4f * d.unit())
+                                             : 0.6f * d.unit();
+    s.klv.value = d.chance(0.5f) ? 1.0f : d.unit();
+    const bool noWeights = d.chance(0.1f);
+    for (auto& w : s.prb)
+        w = noWeights || d.chance(0.3f) ? 0.0f : d.unit();
+    s.weightsChanged = true;
+
+    const auto follow = [&](auto& param, float odds)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            param.modSource[k] = 0;
+            param.modDepth[k] = 0.0f;
+            if (!d.chance(k == 0 ? odds : 0.3f * odds))
+                continue;
+            param.modSource[k] = d.chance(kind.followsSlot) ? 1 + d.r.nextInt(8) : 9 + d.r.nextInt(8);
+            param.modDepth[k] = d.chance(0.1f) ? 0.0f : 2.0f * d.unit() - 1.0f;
+        }
+    };
+    follow(s.ksr, kind.follows);
+    follow(s.kfr, kind.follows);
+    follow(s.kph, kind.follows);
+    follow(s.kos, kind.follows);
+    follow(s.ksm, kind.follows);
+    follow(s.klv, kind.follows);
+    if (j > 0 && d.chance(kind.timingBelow))
+    {
+        auto& rate = s.csync ? s.ksr.modSource : s.kfr.modSource;
+        auto& rateDepth = s.csync ? s.ksr.modDepth : s.kfr.modDepth;
+        rate[0] = j;
+        rateDepth[0] = 2.0f * d.unit() - 1.0f;
+        s.kph.modSource[0] = j;
+        s.kph.modDepth[0] = 2.0f * d.unit() - 1.0f;
+    }
+    if (d.chance(kind.levelsFollow))
+    {
+        s.klv.modSource[1] = 1 + d.r.nextInt(8);
+        s.klv.modDepth[1] = 2.0f * d.unit() - 1.0f;
+    }
+    if (kind.badInputs)
+    {
+        for (auto* knob : {&s.kfr, &s.kph, &s.kos, &s.ksm, &s.klv})
+        {
+            if (d.chance(0.1f))
+                knob->value = d.bad();
+            if (d.chance(0.1f))
+                knob->modDepth[d.r.nextInt(2)] = d.bad();
+        }
+        if (d.chance(0.1f))
+            s.prb[(size_t) d.r.nextInt(8)] = d.bad();
+    }
+    for (auto* knob : {&s.kfr, &s.kph, &s.kos, &s.ksm, &s.klv})
+        knob->updateModActive();
+    s.ksr.updateModActive();
+}
+
+// How a slot's output compares with the reference's. The fast renderer
+// computes every phase, draw, table reading, slide and finish with the same
+// float operations as the reference; only the bell (a polynomial) and the
+// S-curve (a finer table) stand for their formulas, within waveBound after
+// the shaping. So:
+// - a slot that plays neither and reads no slot that is near or parts is the
+//   same, bit for bit: its samples, display values, phase, rate, held value,
+//   waveform drawn and hold-off. Slides included, at any smoothing;
+// - a slot that plays one, or whose offset, smoothing or level reads a slot
+//   that is near, is near: its samples and display values lie within its
+//   bound (waveBound for the waveform, plus for each such knob 4 times its
+//   source's bound: an offset moves the output by twice its change, a level
+//   scales it by at most 1, a smoothing's change moves a slide by at most 3.4
+//   times it; all of it times the slot's own level where a stored level lies
+//   beyond 1); its timing is the same, bit for bit;
+// - a slot whose rate or phase reads a slot that is not the same, or any of
+//   whose knobs reads one that parts, may part: a rate or phase a hair apart
+//   moves a square's edge, a draw or a wrap by a sample once it falls within
+//   that hair of a threshold, and from there the held values, the drawn
+//   waveforms and the hold-offs go their own ways. Until the first block in
+//   which such a source differs it agrees as above; from then on its samples
+//   are only numbers within the output's range.
+struct Agreement
+{
+    bool near = false;
+    float bound = 0.0f;
+    float range = 1.0f;     // the largest output: 1, or a stored level beyond it
+    unsigned partsFrom = 0; // the slots whose differences make it part
+};
+
+bool playsApproximation(const LfoData::ModUnitData& s)
+{
+    if (s.engn == 0)
+        return s.bwf == 0 || s.bwf == 3;
+    if (s.engn != 2)
+        return false;
+    std::array<int, 8> weights{};
+    zu::lfo::buildWeights(s, weights);
+    int total = 0;
+    for (const int w : weights)
+        total += w;
+    return total == 0 || weights[0] > 0 || weights[3] > 0;
+}
+
+// The slots the knobs of s read (bit j: slot j), those that move its timing
+// and those that move only its values.
+void slotsRead(const LfoData::ModUnitData& s, unsigned& timing, unsigned& values)
+{
+    const auto reads = [](const auto& param)
+    {
+        unsigned bits = 0;
+        if (param.modActive)
+            for (int k = 0; k < 2; ++k)
+                if (param.modSource[k] >= 1 && param.modSource[k] <= 8 && param.modDepth[k] != 0.0f &&
+                    std::isfinite(param.modDepth[k]))
+                    bits |= 1u << (param.modSource[k] - 1);
+        return bits;
+    };
+    const bool held = s.engn != 0 && s.engn != 2;
+    timing = s.csync ? reads(s.ksr) : reads(s.kfr);
+    values = reads(s.ksm) | reads(s.klv);
+    // The sample-and-hold mode's draws ignore the phase; it has no offset.
+    if (!held)
+    {
+        timing |= reads(s.kph);
+        values |= reads(s.kos);
+    }
+}
+
+std::array<Agreement, 8> agreements(const LfoData::SnapData& snap)
+{
+    std::array<Agreement, 8> a{};
+    std::array<unsigned, 8> timing{}, values{};
+    for (int j = 0; j < 8; ++j)
+    {
+        const auto& s = snap[(size_t) j];
+        slotsRead(s, timing[(size_t) j], values[(size_t) j]);
+        a[(size_t) j].near = playsApproximation(s);
+        a[(size_t) j].bound = a[(size_t) j].near ? waveBound : 0.0f;
+        // A level without active modulation keeps its stored value.
+        if (!s.klv.modActive && std::isfinite(s.klv.value))
+            a[(size_t) j].range = std::max(1.0f, std::abs(s.klv.value));
+    }
+    // Until nothing changes: eight rounds reach along any chain of slots.
+    for (int round = 0; round < 9; ++round)
+        for (int j = 0; j < 8; ++j)
+        {
+            auto& aj = a[(size_t) j];
+            bool near = playsApproximation(snap[(size_t) j]);
+            float bound = near ? waveBound : 0.0f;
+            for (int s = 0; s < 8; ++s)
+            {
+                const auto& as = a[(size_t) s];
+                if ((timing[(size_t) j] >> s & 1u) != 0 && (as.near || as.partsFrom != 0))
+                    aj.partsFrom |= 1u << s;
+                if ((values[(size_t) j] >> s & 1u) != 0)
+                {
+                    if (as.partsFrom != 0)
+                        aj.partsFrom |= 1u << s;
+                    if (as.near)
+                    {
+                        near = true;
+                        bound += 4.0f * as.bound;
+                    }
+                }
+            }
+            // A level or offset following its own output can feed a
+            // difference back: the bound then stops at the output's range.
+            aj.near = near;
+            aj.bound = std::min(bound * aj.range, aj.range);
+        }
+    return a;
+}
+
+// A slot's set-up for a failure's message.
+std::string describe(const LfoData::ModUnitData& s)
+{
+    std::ostringstream text;
+    text << "on " << s.pwr.load() << " mode " << s.engn.load() << " wave " << s.bwf.load() << " glide "
+         << s.bsahm.load() << (s.csync.load() ? " synced " : " free ") << s.ksr.value << "/" << s.clktyp.load() << " "
+         << s.kfr.value << " bipolar " << s.bbi.load() << " shaping " << s.bphi.load() << s.bexp.load()
+         << s.bsat.load();
+    const auto knob = [&](const char* name, const auto& param)
+    {
+        text << " " << name << " " << param.value;
+        for (int k = 0; k < 2; ++k)
+            if (param.modSource[k] != 0)
+                text << " [" << param.modSource[k] << " " << param.modDepth[k] << "]";
+    };
+    knob("ksr", s.ksr);
+    knob("kfr", s.kfr);
+    knob("kph", s.kph);
+    knob("kos", s.kos);
+    knob("ksm", s.ksm);
+    knob("klv", s.klv);
+    return text.str();
+}
+
+struct DifferentialTally
+{
+    int cases = 0;
+    long long blocks = 0;
+    int same = 0, near = 0, parts = 0, parted = 0, slides = 0, longSlides = 0;
+    // The largest difference of a near slot whose level lies within 1, and
+    // as a share of its bound.
+    float largestNear = 0.0f;
+    float largestNearShare = 0.0f;
+};
+
+// One set-up: both renderers over blocks of random lengths; whether every
+// slot agrees with the reference as its agreement says.
+testing::AssertionResult runDifferentialCase(int index, DifferentialTally& tally)
+{
+    Draw d(0x5107d1ffLL + 7919LL * index);
+    const auto& kind = setUpKinds[(size_t) index % std::size(setUpKinds)];
+    const double rates[] = {44100.0, 48000.0, 96000.0};
+    const double rate = rates[d.r.nextInt(3)];
+    constexpr int longestBlock = 700;
+    const int preparedSizes[] = {1, 16, 37, 64, 100, 128, 256, 512, 700};
+    const int prepared = preparedSizes[d.r.nextInt((int) std::size(preparedSizes))];
+
+    MirabelGlobalData global;
+    global.bpm = 40.0 + 200.0 * d.unit();
+    global.ppq = d.chance(0.2f) ? 0.0 : 64.0 * d.unit();
+    Side reference(true, global, rate, prepared, longestBlock, index * 8LL);
+    Side fast(false, global, rate, prepared, longestBlock, index * 8LL);
+    for (int j = 0; j < 8; ++j)
+        drawSlot(d, kind, j, reference.slot(j));
+    for (int j = 0; j < 8; ++j)
+    {
+        // The same records on both sides.
+        auto& to = fast.slot(j);
+        const auto& from = reference.slot(j);
+        to = from;
+        to.weightsChanged = true;
+    }
+    const auto agreement = agreements(reference.lfo.unitSnaps[0][0]);
+    for (const auto& a : agreement)
+        (a.partsFrom != 0 ? tally.parts : a.near ? tally.near : tally.same) += 1;
+    for (int j = 0; j < 8; ++j)
+    {
+        const float ksm = reference.slot(j).ksm.value;
+        if (std::isfinite(ksm) && ksm > 0.0f)
+            (ksm >= 0.6f ? tally.longSlides : tally.slides) += 1;
+    }
+
+    // Macros that hold still for a while, then move; with bad inputs, now
+    // and then a value that is not a number, infinite or denormal.
+    std::array<float, 8> macros{};
+    for (auto& m : macros)
+        m = d.unit();
+
+    // The first block in which each slot's channel differed (-1: not yet).
+    std::array<int, 8> firstDifference{};
+    firstDifference.fill(-1);
+    std::array<bool, 8> parted{};
+    const int blocks = 20 + d.r.nextInt(100);
+    for (int b = 0; b < blocks; ++b)
+    {
+        const int n = d.chance(0.2f) ? 1 + d.r.nextInt(8) : 1 + d.r.nextInt(longestBlock);
+        for (auto& m : macros)
+            if (d.chance(0.15f))
+                m = kind.badInputs && d.chance(0.2f) ? d.bad() : d.unit();
+        if (d.chance(0.03f))
+            global.ppq = 64.0 * d.unit(); // the host jumps
+        const bool resync = d.chance(0.02f);
+        if (d.chance(0.02f))
+            global.bpm = 40.0 + 200.0 * d.unit();
+        if (d.chance(0.03f))
+        {
+            // A slot goes off or on, as a snapshot switch would switch it.
+            const int j = d.r.nextInt(8);
+            const bool on = !reference.slot(j).pwr.load();
+            reference.slot(j).pwr = on;
+            fast.slot(j).pwr = on;
+        }
+        for (auto* side : {&reference, &fast})
+        {
+            for (int c = 8; c < 16; ++c)
+                juce::FloatVectorOperations::fill(side->buffer.getWritePointer(c), macros[(size_t) c - 8],
+                                                  longestBlock);
+            if (resync)
+                side->host.setResyncRequest();
+            juce::dsp::AudioBlock<float> block(side->buffer);
+            side->host.processBlock(block, (float) global.ppq.load(), true, -1, false, n);
+        }
+        global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * rate);
+
+        // A slot may read a higher slot's output of this block.
+        for (int j = 0; j < 8; ++j)
+        {
+            const float* x = reference.buffer.getReadPointer(j);
+            const float* y = fast.buffer.getReadPointer(j);
+            for (int i = 0; i < n && firstDifference[(size_t) j] < 0; ++i)
+                if (x[i] != y[i])
+                    firstDifference[(size_t) j] = b;
+        }
+        for (int j = 0; j < 8; ++j)
+        {
+            const float* x = reference.buffer.getReadPointer(j);
+            const float* y = fast.buffer.getReadPointer(j);
+            const auto& a = agreement[(size_t) j];
+            // Once a source that parts it has differed, the slot may part.
+            bool mayPart = false;
+            for (int s = 0; s < 8; ++s)
+                mayPart = mayPart || ((a.partsFrom >> s & 1u) != 0 && firstDifference[(size_t) s] >= 0);
+            const auto where = [&](int i)
+            {
+                return testing::Message() << "case " << index << " (" << kind.name << ", " << rate << " Hz, prepared "
+                                          << prepared << "), slot " << j << " (" << describe(reference.slot(j))
+                                          << "), block " << b << " of " << n << " samples, sample " << i << ": ";
+            };
+            for (int i = 0; i < n; ++i)
+            {
+                if (mayPart)
+                {
+                    if (!std::isfinite(y[i]) || std::abs(y[i]) > a.range)
+                        return testing::AssertionFailure() << where(i) << y[i] << " out of range";
+                    continue;
+                }
+                const float diff = std::abs(x[i] - y[i]);
+                if (a.near && a.range == 1.0f)
+                {
+                    tally.largestNear = std::max(tally.largestNear, diff);
+                    tally.largestNearShare = std::max(tally.largestNearShare, diff / a.bound);
+                }
+                if (!(diff <= a.bound) && !(std::isnan(x[i]) && std::isnan(y[i])))
+                    return testing::AssertionFailure()
+                           << where(i) << x[i] << " vs " << y[i] << " (bound " << a.bound << ")";
+            }
+            parted[(size_t) j] = parted[(size_t) j] || (mayPart && firstDifference[(size_t) j] >= 0);
+            if (mayPart)
+                continue;
+
+            const auto& rs = reference.slot(j);
+            const auto& fs = fast.slot(j);
+            const auto& re = reference.host.getSlotEngine(j);
+            const auto& fe = fast.host.getSlotEngine(j);
+            const float last = reference.lfo.lastOutputs[0][(size_t) j].load();
+            if (!(std::abs(last - fast.lfo.lastOutputs[0][(size_t) j].load()) <= a.bound) ||
+                !(std::abs(rs.dispValue.load() - fs.dispValue.load()) <= a.bound) ||
+                !(std::abs(rs.dispHeldValue.load() - fs.dispHeldValue.load()) <= a.bound) ||
+                rs.dispWaveIndex.load() != fs.dispWaveIndex.load())
+                return testing::AssertionFailure()
+                       << where(n - 1) << "display values " << rs.dispValue.load() << ", " << rs.dispHeldValue.load()
+                       << ", " << rs.dispWaveIndex.load() << " vs " << fs.dispValue.load() << ", "
+                       << fs.dispHeldValue.load() << ", " << fs.dispWaveIndex.load();
+            if (re.getPhasor().getCurPhasePos() != fe.getPhasor().getCurPhasePos() ||
+                re.getPhasor().getCurrentFrequency() != fe.getPhasor().getCurrentFrequency() ||
+                re.getSahValue() != fe.getSahValue() || re.getProbWave() != fe.getProbWave() ||
+                re.getDrawHoldoff() != fe.getDrawHoldoff())
+                return testing::AssertionFailure()
+                       << where(n - 1) << "phase " << re.getPhasor().getCurPhasePos() << " vs "
+                       << fe.getPhasor().getCurPhasePos() << ", rate " << re.getPhasor().getCurrentFrequency() << " vs "
+                       << fe.getPhasor().getCurrentFrequency() << ", held " << re.getSahValue() << " vs "
+                       << fe.getSahValue() << ", waveform " << re.getProbWave() << " vs " << fe.getProbWave()
+                       << ", hold-off " << re.getDrawHoldoff() << " vs " << fe.getDrawHoldoff();
+        }
+        ++tally.blocks;
+    }
+    for (const bool p : parted)
+        tally.parted += p ? 1 : 0;
+    ++tally.cases;
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(ModSlotRendering, RandomSetUpsAgreeWithTheReference)
+{
+    // Random slots of every kind (the table above) at 44.1, 48 and 96 kHz,
+    // prepared for 1 to 700 samples and given host blocks of 1 to 700 (often
+    // more than prepared), the host jumping, resyncing and changing tempo,
+    // slots going off and on; with 128-bit and 256-bit registers in turn.
+    // ZU_SLOT_DIFF_CASE=k runs set-up k alone, as a failure names it.
+    RegisterWidths widths;
+    const auto available = widths.available();
+    const char* only = std::getenv("ZU_SLOT_DIFF_CASE");
+    const int first = only != nullptr ? std::atoi(only) : 0;
+    const int end = only != nullptr ? first + 1 : differentialCases();
+    DifferentialTally tally;
+    const auto started = std::chrono::steady_clock::now();
+    for (int index = first; index < end; ++index)
+    {
+        zu::lfo::simd::allowWideRegisters(available[(size_t) index % available.size()]);
+        ASSERT_TRUE(runDifferentialCase(index, tally));
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("[ differential ] %d set-ups, %lld blocks in %.1f s; slots: %d the same, %d near (largest "
+                "difference %.3g, %.2f of its bound), %d that may part (%d parted); %d short and %d long slides\n",
+                tally.cases, tally.blocks, seconds, tally.same, tally.near, (double) tally.largestNear,
+                (double) tally.largestNearShare, tally.parts, tally.parted, tally.slides, tally.longSlides);
+    // A whole run meets every kind of agreement.
+    if (only == nullptr)
+    {
+        EXPECT_GT(tally.same, 0);
+        EXPECT_GT(tally.near, 0);
+        EXPECT_GT(tally.parts, 0);
+    }
+}
+
+//==============================================================================
 // The vector kernels
 
 TEST(ModSlotKernels, WaveformsFollowTheirFormulas)
@@ -488,7 +977,8 @@ TEST(ModSlotKernels, WaveformsFollowTheirFormulas)
                 }
             }
         }
-        EXPECT_LE(largest, 1.0e-6f) << w;
+        // The bell's polynomial and the S-curve's table (ModSlotPass.h).
+        EXPECT_LE(largest, w == 0 ? 6.0e-7f : 4.0e-7f) << w;
     }
     // The bell's ends and middle, the S-curve's halves meeting.
     EXPECT_NEAR(zu::lfo::simd::waveformValue(0, 0.0f), 0.0f, 1.0e-7f);
@@ -504,42 +994,6 @@ TEST(ModSlotKernels, SaturationReadsTheSlotsTable)
         const float y = (float) i / 20000.0f;
         ASSERT_EQ(zu::lfo::simd::saturationValue(y), table.processSample(y)) << y;
     }
-}
-
-TEST(ModSlotKernels, WideAndNarrowSlidesGiveTheSameValues)
-{
-    using namespace zu::lfo::simd;
-    RegisterWidths widths;
-    if (!usesWideRegisters())
-        GTEST_SKIP() << "the processor has no 256-bit registers";
-    for (const int n : {1, 3, 4, 5, 8, 12, 31, 32, 37, 64, 96, 128})
-        for (const int used : {1, 2, 5, 8})
-        {
-            alignas(16) float rows[2][maxLanes][rowLength]{};
-            SlideLanes slides[2];
-            for (int w = 0; w < 2; ++w)
-            {
-                for (int l = 0; l < maxLanes; ++l)
-                {
-                    for (int i = 0; i < rowLength; ++i)
-                        rows[w][l][i] = std::sin(0.37f * (float) (i + 11 * l)) * (l % 2 == 0 ? 1.0f : 0.3f);
-                    slides[w].state[(size_t) l] = 0.05f * (float) l;
-                    slides[w].rise[(size_t) l] = 0.001f + 0.03f * (float) (l % used);
-                    slides[w].fall[(size_t) l] = slides[w].rise[(size_t) l];
-                    slides[w].rows[(size_t) l] = rows[w][l];
-                }
-                allowWideRegisters(w == 1);
-                runSlides(slides[w], used, n);
-            }
-            for (int l = 0; l < used; ++l)
-            {
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ(rows[0][l][i], rows[1][l][i])
-                        << "n " << n << ", lanes " << used << ", lane " << l << ", sample " << i;
-                ASSERT_EQ(slides[0].state[(size_t) l], slides[1].state[(size_t) l]);
-                ASSERT_EQ(slides[1].state[(size_t) l], rows[1][l][n - 1]);
-            }
-        }
 }
 
 TEST(ModSlotKernels, WideAndNarrowPhaseChainsGiveTheSameValues)
@@ -578,159 +1032,63 @@ TEST(ModSlotKernels, WideAndNarrowPhaseChainsGiveTheSameValues)
             }
 }
 
-TEST(ModSlotKernels, AFinishingPassThatSlidesIsTheShapedRowSlidThenFinished)
+TEST(ModSlotKernels, SlidesAreTheSlideSampleBySample)
 {
-    // The slide built into the finishing pass against the three steps it
-    // stands for: the shaped values into a row, the row slid (runSlides),
-    // the row finished. The same values, bit for bit, and the same last
-    // output of the slide; every waveform and the row, each shaping, one
-    // sub-block or two, with 128-bit and 256-bit registers.
+    // Side by side, one or two coefficients, lanes 1 to 8, the slides of
+    // smoothing 0 (the shortest), 0.2, 0.6 and 1 (the longest) at 44.1 and
+    // 96 kHz: every sample and the last output are the slide's own (ZuSlide,
+    // the reference), bit for bit. Only the lanes asked for are read and
+    // written.
     using namespace zu::lfo::simd;
-    RegisterWidths widths;
-    PhaseChains chains;
-    for (int l = 0; l < maxLanes; ++l)
-    {
-        chains.base[(size_t) l] = 0.13f * (float) l;
-        chains.inc[(size_t) l] = 0.0009f * (float) (l + 1);
-        chains.offset[(size_t) l] = l % 2 == 0 ? 0.0f : 0.25f;
-    }
-    alignas(16) float row[rowLength];
-    for (int i = 0; i < rowLength; ++i)
-        row[i] = 0.011f * (float) i - 0.3f;
-    struct Shape
-    {
-        int n, split;
-    };
-    for (const bool wide : widths.available())
-        for (const auto [n, split] : {Shape{1, 0}, Shape{5, 0}, Shape{32, 0}, Shape{37, 0}, Shape{64, 32},
-                                      Shape{96, 32}, Shape{100, 64}, Shape{128, 64}})
-        {
-            allowWideRegisters(wide);
-            PhaseChains c = chains;
-            if (split == 0)
-                runPhaseChains(c, maxLanes, n);
-            else
-            {
-                runPhaseChains(c, maxLanes, split);
-                runPhaseChains(c, maxLanes, n - split, split / lanes);
-            }
-            for (int wave = SlotPass::fromRow; wave < 8; ++wave)
-                for (int variant = 0; variant < 4; ++variant)
-                {
-                    const int l = (wave + variant + 8) % maxLanes;
-                    SCOPED_TRACE(testing::Message() << "wave " << wave << ", variant " << variant << ", n " << n
-                                                    << (wide ? ", 256-bit" : ", 128-bit"));
-                    SlotPass pass;
-                    pass.chains = &c;
-                    pass.lane = l;
-                    pass.inc = c.inc[(size_t) l];
-                    pass.inc2 = c.inc[(size_t) l];
-                    pass.offset = c.offset[(size_t) l];
-                    pass.split = split > 0 ? split : maxBlockSamples;
-                    pass.wave = wave;
-                    pass.row = row;
-                    pass.squareOnce = true;
-                    pass.invert = variant == 1;
-                    pass.square = variant == 2;
-                    pass.saturate = variant == 3;
-                    pass.shift = variant == 3 ? 0.1f : 0.0f;
-                    pass.n = n;
-                    const float coefficient = 0.002f + 0.05f * (float) variant;
-                    const float state = variant == 0 ? -0.0f : 0.3f;
-
-                    // The three steps.
-                    alignas(16) float shaped[rowLength]{};
-                    pass.out = shaped;
-                    renderSlot(pass);
-                    SlideLanes slide;
-                    slide.state[0] = state;
-                    slide.rise[0] = coefficient;
-                    slide.fall[0] = coefficient;
-                    slide.rows[0] = shaped;
-                    runSlides(slide, 1, n);
-                    SlotPass finishing;
-                    finishing.wave = SlotPass::fromRow;
-                    finishing.row = shaped;
-                    finishing.split = pass.split;
-                    finishing.finish = true;
-                    finishing.bias = variant == 2 ? 0.5f : 0.0f;
-                    finishing.low = variant == 2 ? -0.5f : 0.0f;
-                    finishing.high = variant == 2 ? 0.5f : 1.0f;
-                    finishing.level = 0.8f;
-                    finishing.level2 = 0.6f;
-                    finishing.n = n;
-                    alignas(16) float apart[rowLength + 1]{};
-                    finishing.out = apart + 1;
-                    renderSlot(finishing);
-
-                    // The one pass.
-                    alignas(16) float together[rowLength + 1]{};
-                    float end = -1.0f;
-                    pass.finish = true;
-                    pass.bias = finishing.bias;
-                    pass.low = finishing.low;
-                    pass.high = finishing.high;
-                    pass.level = finishing.level;
-                    pass.level2 = finishing.level2;
-                    pass.slide = true;
-                    pass.slideCoefficient = coefficient;
-                    pass.slideState = state;
-                    pass.slideEnd = &end;
-                    pass.out = together + 1;
-                    renderSlot(pass);
-
-                    for (int i = 0; i < n; ++i)
-                        ASSERT_EQ(juce::readUnaligned<uint32_t>(apart + 1 + i),
-                                  juce::readUnaligned<uint32_t>(together + 1 + i))
-                            << "sample " << i << ": " << apart[1 + i] << " vs " << together[1 + i];
-                    ASSERT_EQ(together[n + 1], 0.0f);
-                    ASSERT_EQ(end, slide.state[0]);
-                }
-        }
-}
-
-// Different rise and fall times take the sample-by-sample form. Only the lanes
-// asked for are read and written: the rows of the others stay as they were.
-TEST(ModSlotKernels, SlidesWithTwoTimesFollowEachSampleAndOnlyTheLanesUsed)
-{
-    using namespace zu::lfo::simd;
-    for (const int n : {1, 5, 32, 64})
+    const float times[] = {zu::lfo::slideSeconds(0.0f), zu::lfo::slideSeconds(0.2f), zu::lfo::slideSeconds(0.6f),
+                           zu::lfo::slideSeconds(1.0f)};
+    for (const int n : {1, 5, 32, 64, 96, 128})
         for (const int used : {1, 3, 4, 6, 8})
-        {
-            alignas(16) float rows[maxLanes][rowLength]{};
-            SlideLanes slides;
-            std::vector<std::vector<float>> expected((size_t) used);
-            for (int l = 0; l < maxLanes; ++l)
+            for (const bool twoTimes : {false, true})
             {
-                for (int i = 0; i < rowLength; ++i)
-                    rows[l][i] = l < used ? std::sin(0.29f * (float) (i + 7 * l)) : 99.0f;
-                slides.state[(size_t) l] = l < used ? 0.1f * (float) l : 55.0f;
-                slides.rise[(size_t) l] = l < used ? 0.02f + 0.01f * (float) l : 7.0f;
-                slides.fall[(size_t) l] = l < used ? 0.005f : 7.0f;
-                slides.rows[(size_t) l] = rows[l];
-                if (l >= used)
-                    continue;
-                float y = slides.state[(size_t) l];
-                for (int i = 0; i < n; ++i)
+                SCOPED_TRACE(testing::Message() << "n " << n << ", lanes " << used << (twoTimes ? ", two times" : ""));
+                alignas(16) float rows[maxLanes][rowLength]{};
+                SlideLanes lanes;
+                std::vector<std::vector<float>> expected((size_t) used);
+                std::vector<float> lastOutput((size_t) used);
+                for (int l = 0; l < maxLanes; ++l)
                 {
-                    const float x = rows[l][i];
-                    y = y + (x - y) * (x > y ? slides.rise[(size_t) l] : slides.fall[(size_t) l]);
-                    expected[(size_t) l].push_back(y);
+                    for (int i = 0; i < rowLength; ++i)
+                        rows[l][i] = l < used ? 0.5f + 0.45f * std::sin(0.29f * (float) (i + 7 * l)) : 99.0f;
+                    lanes.rows[(size_t) l] = rows[l];
+                    if (l >= used)
+                    {
+                        lanes.state[(size_t) l] = 55.0f;
+                        lanes.rise[(size_t) l] = lanes.fall[(size_t) l] = 7.0f;
+                        continue;
+                    }
+                    zu::zudsp::ZuSlide<float> slide;
+                    slide.prepare({l % 2 == 0 ? 96000.0 : 44100.0, 128, 1});
+                    slide.setSlideUp(times[(size_t) l % std::size(times)]);
+                    slide.setSlideDown(twoTimes ? 0.01f : times[(size_t) l % std::size(times)]);
+                    slide.setState(0.1f * (float) l, 0);
+                    lanes.state[(size_t) l] = slide.getState(0);
+                    lanes.rise[(size_t) l] = slide.getRiseCoefficient();
+                    lanes.fall[(size_t) l] = slide.getFallCoefficient();
+                    auto& e = expected[(size_t) l];
+                    e.assign(rows[l], rows[l] + n);
+                    float* data = e.data();
+                    juce::dsp::AudioBlock<float> block(&data, 1, (size_t) n);
+                    slide.processBlock(block, n);
+                    lastOutput[(size_t) l] = e.back();
                 }
+                runSlides(lanes, used, n);
+                for (int l = 0; l < maxLanes; ++l)
+                    for (int i = 0; i < n; ++i)
+                    {
+                        if (l < used)
+                            ASSERT_EQ(rows[l][i], expected[(size_t) l][(size_t) i]) << "lane " << l << ", sample " << i;
+                        else
+                            ASSERT_EQ(rows[l][i], 99.0f) << "lane " << l << " not asked for was written";
+                    }
+                for (int l = 0; l < used; ++l)
+                    ASSERT_EQ(lanes.state[(size_t) l], lastOutput[(size_t) l]) << "lane " << l;
             }
-            runSlides(slides, used, n);
-            for (int l = 0; l < maxLanes; ++l)
-                for (int i = 0; i < n; ++i)
-                {
-                    if (l < used)
-                        ASSERT_EQ(rows[l][i], expected[(size_t) l][(size_t) i])
-                            << "n " << n << ", lanes " << used << ", lane " << l << ", sample " << i;
-                    else
-                        ASSERT_EQ(rows[l][i], 99.0f) << "lane " << l << " not asked for was written";
-                }
-            for (int l = 0; l < used; ++l)
-                ASSERT_EQ(slides.state[(size_t) l], expected[(size_t) l].back());
-        }
 }
 
 TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)

@@ -165,6 +165,25 @@ TEST_F(ScaleSwingPlayback, AChromaticRunPlaysOnlyNotesOfTheScaleFromItsRoot)
     EXPECT_EQ(nextNotes(13), inputs) << "unit 1 not a scale target";
 }
 
+TEST_F(ScaleSwingPlayback, ALoadedStatePlaysInItsScaleFromItsFirstNote)
+{
+    listUnits("CT:100 ");
+    chromaticRun();
+    setKeys(cMajor);
+    juce::MemoryBlock song;
+    processor->getStateInformation(song);
+    setKeys(allKeys);
+    ASSERT_EQ(nextNotes(13).size(), 13u);
+
+    // Rendered at once, as an export right after opening the session does:
+    // the message thread gets no turn between the load and the blocks.
+    processor->setStateInformation(song.getData(), (int) song.getSize());
+    const auto notes = nextNotes(13);
+    ASSERT_EQ(notes.size(), 13u);
+    for (const int note : notes)
+        EXPECT_TRUE(cMajor[(size_t) (note % 12)]) << note;
+}
+
 TEST_F(ScaleSwingPlayback, ATableChangedWhilePlayingIsHeardFromTheNextStep)
 {
     listUnits("CT:100 ");

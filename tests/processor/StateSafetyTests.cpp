@@ -6,11 +6,13 @@
 #include "ModelTreeCompare.h"
 #include "ProcessorTestHelpers.h"
 #include "ProcessorWait.h"
+#include "ZuTreeAccess.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <random>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -78,6 +80,32 @@ template <class Fn> bool onHostThread(Fn&& fn)
     const bool finished = zutest::pumpUntil([&] { return done.load(); }, 120000);
     host.join();
     return finished;
+}
+
+// Every unit with edits in several snapshots, so that the document holds
+// stored snapshots of every kind besides the live trees.
+void editEverySnapshot(ZumiraboxAudioProcessor& p, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int kind = 0; kind < 5; ++kind)
+            for (int index = 0; index < zu::units::unitsOfKind[(size_t) kind]; ++index)
+                p.setValueToValueTree(p.kindSnapParamIndex[kind][index], (float) (rng() % 8));
+        ASSERT_TRUE(settle(p));
+        for (int i = 0; i < 60; ++i)
+            zutest::randomEdit(p, rng);
+        // Step 1 of every unit and knob 1 of every rack, away from its default.
+        for (int kind = 0; kind < 5; ++kind)
+            for (int index = 0; index < zu::units::unitsOfKind[(size_t) kind]; ++index)
+            {
+                auto node = p.paramTree.getChildWithName("seqmain").getChildWithName(zu::units::nodeName(kind, index));
+                const auto prefix = zu::units::unitPrefix(kind, index);
+                for (const auto* key : {"pch1", "sval1", "stp1", "kval1"})
+                    if (const juce::Identifier id(prefix + key); node.hasProperty(id))
+                        node.setProperty(id, 1 + (int) (rng() % 5), nullptr);
+            }
+    }
 }
 
 // What snapshot s of a unit holds for one property: the live trees for the
@@ -383,4 +411,160 @@ TEST(StateSafety, AHostThreadNeverWaitsForeverForABlockedMessageThread)
     EXPECT_TRUE(zutest::pumpUntil([&] { return param(p, "p0_gch") == 9.0f; }));
     ASSERT_TRUE(settle(p));
     EXPECT_EQ(modelsAgainstTrees(p), "");
+}
+
+TEST(StateSafety, ASaveRightAfterALoadLeftForTheMessageThreadHoldsThatLoad)
+{
+    ZumiraboxAudioProcessor p, other;
+    p.treeAccessWaitMs = 100;
+    setParam(p, "p0_gch", 5.0f);
+    setParam(other, "p0_gch", 9.0f);
+    const auto song = save(other);
+    const auto loadLeftForTheMessageThread = [&]
+    {
+        setParam(p, "p0_gch", 5.0f);
+        std::thread host([&] { load(p, song); });
+        host.join();
+        ASSERT_EQ(param(p, "p0_gch"), 5.0f) << "the load waits for the message thread";
+    };
+    const auto gchIn = [](const juce::MemoryBlock& chunk)
+    {
+        ZumiraboxAudioProcessor reader;
+        load(reader, chunk);
+        return param(reader, "p0_gch");
+    };
+
+    // The message thread saves (a preset, a host on that thread) before its
+    // poll has applied the load...
+    loadLeftForTheMessageThread();
+    EXPECT_EQ(gchIn(save(p)), 9.0f);
+    EXPECT_EQ(param(p, "p0_gch"), 9.0f);
+
+    // ... or a host thread saves as soon as the message thread runs again.
+    for (int round = 0; round < 10; ++round)
+    {
+        loadLeftForTheMessageThread();
+        juce::MemoryBlock handedOut;
+        ASSERT_TRUE(onHostThread([&] { p.getStateInformation(handedOut); }));
+        EXPECT_EQ(gchIn(handedOut), 9.0f) << "round " << round;
+        // The remembered chunk is the loaded state too.
+        std::thread blocked([&] { p.getStateInformation(handedOut); });
+        blocked.join();
+        EXPECT_EQ(gchIn(handedOut), 9.0f) << "round " << round;
+    }
+    ASSERT_TRUE(settle(p));
+    EXPECT_EQ(modelsAgainstTrees(p), "");
+}
+
+TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
+{
+    ZumiraboxAudioProcessor p, other;
+    setParam(p, "p0_gch", 5.0f);
+    const auto saved = save(p);
+    setParam(other, "p0_gch", 9.0f);
+    const auto song = save(other);
+
+    struct NoThreads
+    {
+        NoThreads()
+        {
+            ZuTreeAccess::threadStarter = [](std::function<void()>) -> std::thread
+            { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); };
+        }
+        ~NoThreads() { ZuTreeAccess::threadStarter = &ZuTreeAccess::startThread; }
+    };
+
+    juce::MemoryBlock before, after;
+    bool threw = false;
+    {
+        const NoThreads noThreads;
+        std::thread host(
+            [&]
+            {
+                try
+                {
+                    p.getStateInformation(before);
+                    load(p, song);
+                    p.getStateInformation(after);
+                }
+                catch (...)
+                {
+                    threw = true;
+                }
+            });
+        host.join();
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_EQ(before, saved);
+    EXPECT_EQ(after, song);
+    // The message thread takes up the load it could not hand over.
+    EXPECT_TRUE(zutest::pumpUntil([&] { return param(p, "p0_gch") == 9.0f; }));
+}
+
+TEST(StateSafety, AfterADamagedLoadEveryModelHoldsWhatItsTreesHold)
+{
+    ZumiraboxAudioProcessor source;
+    editEverySnapshot(source, 3);
+    juce::String text;
+    source.getStateAsText(text);
+    const auto document = juce::parseXML(text);
+    ASSERT_NE(document, nullptr);
+
+    // Every number below the root replaced by one value.
+    const auto withEveryNumber = [&](const juce::String& value)
+    {
+        auto damaged = std::make_unique<juce::XmlElement>(*document);
+        std::function<void(juce::XmlElement&)> replace = [&](juce::XmlElement& e)
+        {
+            for (int i = 0; i < e.getNumAttributes(); ++i)
+                if (e.getAttributeValue(i).containsOnly("0123456789.-eE+") && e.getAttributeValue(i).isNotEmpty())
+                    e.setAttribute(e.getAttributeName(i), value);
+            for (auto* child : e.getChildIterator())
+                replace(*child);
+        };
+        for (auto* child : damaged->getChildIterator())
+            replace(*child);
+        return damaged->toString();
+    };
+    // A unit's stored snapshots, and all the modulation slots', left out.
+    const auto without = [&](const juce::String& parent, const juce::String& node)
+    {
+        auto damaged = std::make_unique<juce::XmlElement>(*document);
+        if (auto* main = damaged->getChildByName(parent))
+            main->removeChildElement(main->getChildByName(node), true);
+        return damaged->toString();
+    };
+    const std::pair<const char*, juce::String> cases[] = {
+        {"pitch unit missing", without("snapmain", "ptchsq1")},
+        {"rack missing", without("snapmain", "ccrk2")},
+        {"slots missing", without("snapmain", "modsnapmain")},
+        {"1e300", withEveryNumber("1e300")},
+        {"-1e300", withEveryNumber("-1e300")},
+        {"1e-300", withEveryNumber("1e-300")},
+        {"3e9", withEveryNumber("3000000000")},
+        {"-3e9", withEveryNumber("-3000000000")},
+        {"0.5", withEveryNumber("0.5")},
+        {"nan", withEveryNumber("nan")},
+        {"inf", withEveryNumber("inf")},
+        {"text", withEveryNumber("abc")},
+    };
+    // The state replaced holds other values in every kind of snapshot.
+    ZumiraboxAudioProcessor other;
+    editEverySnapshot(other, 11);
+    const auto replaced = save(other);
+    for (const auto& [what, damaged] : cases)
+    {
+        SCOPED_TRACE(what);
+        // Through the editor's preset load and through the host's chunk.
+        ZumiraboxAudioProcessor p, q;
+        load(p, replaced);
+        p.setStateFromText(damaged);
+        load(q, replaced);
+        load(q, chunkOfText(damaged));
+        for (auto* loaded : {&p, &q})
+        {
+            ASSERT_TRUE(settle(*loaded));
+            EXPECT_EQ(modelsAgainstTrees(*loaded), "");
+        }
+    }
 }

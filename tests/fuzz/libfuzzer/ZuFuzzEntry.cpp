@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer's entry points for every fuzz driver; ZU_FUZZ_KIND names the
+// kind (scripts/fuzz.sh sets it). The process runs with a HOME and a TMPDIR
+// of its own, made here and removed at exit, so that no run reads or writes
+// a user's settings or presets.
+#include "ZuFuzzDriver.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace
+{
+zufuzz::Driver* driver = nullptr;
+juce::ScopedJuceInitialiser_GUI* juceSession = nullptr;
+std::string processFolder;
+
+void printKinds(std::FILE* out)
+{
+    for (const auto& info : zufuzz::allKinds())
+        std::fprintf(out, "%-9s %s\n", info.name, info.what);
+}
+
+// libFuzzer ends the process through exit(), after the exit handlers have
+// destroyed statics that the driver's editor still uses (its fonts): the
+// driver and JUCE stay as they are for the operating system to reclaim, and
+// only the process's folders go.
+void removeFolders()
+{
+    if (!processFolder.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(processFolder, ignored);
+    }
+}
+
+void makeFolders()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zu-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        std::perror("zu-fuzz: no folder for HOME");
+        std::exit(2);
+    }
+    processFolder = pattern;
+    std::filesystem::create_directory(processFolder + "/home");
+    std::filesystem::create_directory(processFolder + "/tmp");
+    setenv("HOME", (processFolder + "/home").c_str(), 1);
+    setenv("TMPDIR", (processFolder + "/tmp").c_str(), 1);
+}
+
+// ZU_FUZZ_WRITE_SEEDS=DIR: writes the kind's seeds into DIR and ends.
+void writeSeeds(const char* folder)
+{
+    std::filesystem::create_directories(folder);
+    int n = 0;
+    for (const auto& seed : driver->seeds())
+    {
+        const auto path = std::string(folder) + "/seed-" + std::to_string(++n);
+        if (auto* f = std::fopen(path.c_str(), "wb"))
+        {
+            std::fwrite(seed.data(), 1, seed.size(), f);
+            std::fclose(f);
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const char* name = std::getenv("ZU_FUZZ_KIND");
+    const auto* kind = zufuzz::kindNamed(name != nullptr ? name : "");
+    if (kind == nullptr)
+    {
+        const bool listing = name != nullptr && std::string(name) == "list";
+        if (!listing)
+            std::fprintf(stderr, "zu-fuzz: set ZU_FUZZ_KIND to one of:\n");
+        printKinds(listing ? stdout : stderr);
+        std::exit(listing ? 0 : 2);
+    }
+
+    makeFolders();
+    std::atexit(removeFolders);
+    juceSession = new juce::ScopedJuceInitialiser_GUI();
+    driver = new zufuzz::Driver(kind->kind, 100);
+    if (const char* folder = std::getenv("ZU_FUZZ_WRITE_SEEDS"))
+    {
+        writeSeeds(folder);
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto failure = driver->run(data, size);
+    if (!failure.empty())
+    {
+        std::fprintf(stderr, "zu-fuzz: %s\n", failure.c_str());
+        std::abort();
+    }
+    return 0;
+}
