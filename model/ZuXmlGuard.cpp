@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuXmlGuard.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace zu
@@ -54,6 +56,11 @@ bool isXmlNestingWithin(const char* text, size_t length, int maxDepth) noexcept
 {
     if (text == nullptr)
         return true;
+    // JUCE's parser steps over a multi-byte sequence by its first byte alone:
+    // one cut short by the end of the text takes it past the terminating zero.
+    // Our documents are all valid UTF-8.
+    if (!juce::CharPointer_UTF8::isValidString(text, (int) std::min(length, (size_t) INT_MAX)))
+        return false;
     if (hasInstructionAfterFirstTag(text, length))
         return false;
     int depth = 0;

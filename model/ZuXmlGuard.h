@@ -18,10 +18,11 @@ namespace zu
 // Deeper than any document of ours can be, far below what overflows a stack.
 constexpr int maxXmlNesting = 32;
 
-// True when no element of the text lies more than maxDepth levels deep, the
-// text holds no DTD (no "<!" other than comments and CDATA sections) and no
-// processing instruction ("<?") after the first tag: JUCE's parser never
-// returns from one followed by text inside an element.
+// True when the text is valid UTF-8 (JUCE's parser reads past the end of a
+// text whose last character is cut short), no element of it lies more than
+// maxDepth levels deep, it holds no DTD (no "<!" other than comments and
+// CDATA sections) and no processing instruction ("<?") after the first tag:
+// JUCE's parser never returns from one followed by text inside an element.
 // Reads the text once, without recursion or allocation.
 bool isXmlNestingWithin(const char* text, size_t length, int maxDepth = maxXmlNesting) noexcept;
 bool isXmlNestingWithin(const juce::String& text, int maxDepth = maxXmlNesting);

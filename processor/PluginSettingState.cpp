@@ -115,8 +115,12 @@ public:
         if (!shared.known || shared.path != file.getFullPathName() || !sameVersion(shared.info, info))
         {
             // A file nested deeper than settings can be would overflow the
-            // stack of JUCE's parser: it reads as no keys, like any unreadable file.
-            if (zu::isXmlNestingWithin(file.loadFileAsString()))
+            // stack of JUCE's parser, and one that is not UTF-8 would take it
+            // past the end of the file's bytes, which it reads as they are: it
+            // reads as no keys, like any unreadable file.
+            juce::MemoryBlock bytes;
+            file.loadFileAsData(bytes);
+            if (zu::isXmlNestingWithin(static_cast<const char*>(bytes.getData()), bytes.getSize()))
             {
                 juce::PropertiesFile parsed(options);
                 shared.values = parsed.getAllProperties();

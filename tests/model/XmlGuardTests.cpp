@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 juce::String nested(int depth, const juce::String& open = "<a>", const juce::String& close = "</a>")
@@ -49,6 +51,30 @@ TEST(XmlGuard, NestingIsCountedAsTheParserReadsIt)
     {
         SCOPED_TRACE(c.text.substring(0, 80).toStdString());
         EXPECT_EQ(zu::isXmlNestingWithin(c.text), c.within);
+    }
+}
+
+TEST(XmlGuard, TextThatIsNotUtf8IsRefused)
+{
+    // JUCE's parser steps over a multi-byte character by its first byte: one
+    // cut short before the end takes it past the text's terminating zero.
+    struct Case
+    {
+        const char* text;
+        bool within;
+    };
+    const Case cases[] = {
+        {"<r a=\"\xc3\xa9\xe2\x82\xac\"/>", true},
+        {"<r>\xc3\xa9</r>", true},
+        {"<r>\xff", false},
+        {"<r>\xe2\x82", false},
+        {"<r a=\"\xf0\x9f\"/>", false},
+        {"<r>\x85</r>", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(zu::isXmlNestingWithin(c.text, std::strlen(c.text)), c.within);
     }
 }
 
