@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The whole editor at scale 1.0 and 1.5, empty and with four pitch units, and
-// a pitch unit at the sizes the editor gives it, written to build/test/screens/.
+// The whole editor at scale 1.0 and 1.5, empty, with four pitch units and with
+// a unit of every kind, and a pitch unit at the sizes the editor gives it,
+// written to build/test/screens/.
 
 #include "GuiTestHelpers.h"
 #include "MessagePump.h"
 #include "ScreenWriter.h"
 #include "ZuMirabox_CenterContent.h"
+#include "ZuUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -94,5 +96,53 @@ TEST(EditorScreens, FourPitchUnitsAndAPitchUnitNormalAndExpanded)
         EXPECT_TRUE(zutest::writeScreen(editor->createComponentSnapshot(expanded, true, 1.0f),
                                         "gui-pitch-unit-expanded" + suffix));
     }
+}
+
+// What a user sees with a unit of every kind: a pitch, a parameter, a CC and
+// the octave-transpose unit and a CC rack, with steps set as a song would have
+// them; the parameter unit is minimised, so that all five fit the column.
+TEST(EditorScreens, AUnitOfEveryKindInOneColumn)
+{
+    zutest::DefaultScaleAfterwards defaultScale;
+    using namespace zu::units;
+    ZumiraboxAudioProcessor processor;
+    processor.paramTree.setProperty("presetname", "Night drive", nullptr);
+    const int ids[] = {unitIdOf(pitch, 0), unitIdOf(param, 0), unitIdOf(cc, 0), unitIdOf(octTp, 0),
+                       unitIdOf(ccRack, 0)};
+    // "ctstate": a unit's id times 100, plus 10 for a minimised one.
+    juce::String units("CT:");
+    for (const int id : ids)
+        units << id * 100 + (id == unitIdOf(param, 0) ? 10 : 0) << " ";
+    processor.mainTree.setProperty("ctstate", units, nullptr);
+    auto seqmain = processor.paramTree.getChildWithName("seqmain");
+    for (int s = 0; s < numSteps; ++s)
+    {
+        seqmain.getChildWithName(nodeName(pitch, 0)).setProperty(stepKey(pitch, 0, "pch", s), (s * 5) % 13, nullptr);
+        seqmain.getChildWithName(nodeName(param, 0)).setProperty(stepKey(param, 0, "sval", s), (s % 4) / 4.0, nullptr);
+        seqmain.getChildWithName(nodeName(cc, 0)).setProperty(stepKey(cc, 0, "sval", s), (s % 8) / 8.0, nullptr);
+        seqmain.getChildWithName(nodeName(octTp, 0))
+            .setProperty(stepKey(octTp, 0, "stp", s), (s * 7) % 12 - 5, nullptr);
+    }
+    auto rack = seqmain.getChildWithName(nodeName(ccRack, 0));
+    for (int k = 1; k <= numRackKnobs; ++k)
+        rack.setProperty(numberedKey(unitPrefix(ccRack, 0), "kval", k), k / 9.0, nullptr);
+
+    auto editor = settledEditor(processor, 1.0f, 5);
+    auto& container = editor->getMainPanel()->centerContainer;
+    auto& content = *container.getCenterContent();
+    ASSERT_EQ(content.getNumUnitPanels(), 5);
+
+    // Every unit shows in the column's view, at least nine tenths of it.
+    const auto view = container.getViewport().getViewArea();
+    for (int i = 0; i < 5; ++i)
+    {
+        auto* unit = content.getUnitPanel(i);
+        SCOPED_TRACE(unit->unitId);
+        EXPECT_EQ(unit->unitId, ids[i]);
+        const auto shown = unit->getBounds().getIntersection(view);
+        EXPECT_GE(shown.getHeight() * 10, unit->getHeight() * 9);
+    }
+    EXPECT_TRUE(zutest::writeScreen(editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f),
+                                    "gui-editor-all-kinds-1.0.png"));
 }
 } // namespace
