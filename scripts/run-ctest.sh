@@ -39,14 +39,16 @@ wait_for() {
 }
 
 # Starts a server on a free display number (Xvfb picks it and writes it to
-# fd 3 once it accepts connections) and prints the number.
+# fd 3 once it accepts connections) and sets display_number to it. Called in
+# this shell, not in a command substitution, so that the server's process
+# joins pids and the clean-up stops it.
 start_display() {
     local name=$1
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/$name.number" \
         >"$work/$name.log" 2>&1 &
     pids+=($!)
     wait_for "Xvfb ($name)" grep -q '^[0-9]' "$work/$name.number"
-    head -n 1 "$work/$name.number" | tr -d '[:space:]'
+    display_number=$(head -n 1 "$work/$name.number" | tr -d '[:space:]')
 }
 
 has_window_manager() {
@@ -56,9 +58,10 @@ has_window_manager() {
 bare=()
 managed=()
 for i in $(seq "$jobs"); do
-    number=$(start_display "bare$i")
-    bare+=("$number")
-    number=$(start_display "wm$i")
+    start_display "bare$i"
+    bare+=("$display_number")
+    start_display "wm$i"
+    number=$display_number
     DISPLAY=":$number" openbox --sm-disable >"$work/openbox$i.log" 2>&1 &
     pids+=($!)
     wait_for "openbox on :$number" has_window_manager "$number"
