@@ -758,7 +758,7 @@ struct Driver::Impl
         {
             juce::MemoryBlock onDisk;
             processor->getSettingFileLocation().loadFileAsData(onDisk);
-            if (onDisk.getSize() != size || (size > 0 && std::memcmp(onDisk.getData(), data, size) != 0))
+            if (onDisk != juce::MemoryBlock(data, size))
                 return "the settings read rewrote the settings file";
             if (auto range = settingsOutOfRange(); !range.empty())
                 return range;
