@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -91,6 +92,70 @@ juce::Colour readColour(const juce::PropertySet& settings, const juce::String& k
     return juce::Colour(text.getHexValue32());
 }
 
+// The settings file's keys and values from its bytes, read once and checked:
+// JUCE's PropertiesFile would read the file again by itself, and its first
+// look at an XML file parses a cut of 8 KB as raw bytes, where a character
+// cut in two takes its parser past the end of that cut. Both of JUCE's
+// layouts are read as PropertiesFile reads them: its binary ones (plain or
+// compressed, known by their first four bytes), else XML.
+juce::StringPairArray parseSettings(const juce::MemoryBlock& bytes, bool ignoreCaseOfKeys)
+{
+    juce::StringPairArray values(ignoreCaseOfKeys);
+    const auto readBinary = [&](juce::InputStream& input)
+    {
+        juce::BufferedInputStream in(input, 2048);
+        for (int count = in.readInt(); --count >= 0 && !in.isExhausted();)
+        {
+            const auto key = in.readString();
+            const auto value = in.readString();
+            if (key.isNotEmpty())
+                values.set(key, value);
+        }
+    };
+
+    juce::MemoryInputStream in(bytes, false);
+    const int magic = in.readInt();
+    if (magic == (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'))
+    {
+        juce::SubregionStream packed(&in, 4, -1, false);
+        juce::GZIPDecompressorInputStream unpacked(packed);
+        readBinary(unpacked);
+        return values;
+    }
+    if (magic == (int) juce::ByteOrder::makeInt('P', 'R', 'O', 'P'))
+    {
+        readBinary(in);
+        return values;
+    }
+
+    // A file nested deeper than settings can be would overflow the stack of
+    // JUCE's parser, and one that is not UTF-8 would take it past the end of
+    // its text: either reads as no keys, like any unreadable file.
+    const auto* text = static_cast<const char*>(bytes.getData());
+    size_t length = bytes.getSize();
+    if (length > (size_t) std::numeric_limits<int>::max() || !zu::isXmlNestingWithin(text, length))
+        return values;
+    if (length >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
+    {
+        text += 3;
+        length -= 3;
+    }
+    const auto document = juce::parseXML(juce::String::fromUTF8(text, (int) length));
+    if (document == nullptr || !document->hasTagName("PROPERTIES"))
+        return values;
+    for (auto* e : document->getChildWithTagNameIterator("VALUE"))
+    {
+        const auto name = e->getStringAttribute("name");
+        if (name.isEmpty())
+            continue;
+        // A value that is XML itself is stored as an element.
+        const auto* inner = e->getFirstChildElement();
+        values.set(name, inner != nullptr ? inner->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                          : e->getStringAttribute("val"));
+    }
+    return values;
+}
+
 // The settings file's keys and values as this process last parsed them. A
 // host creates many instances at once (a scan, a session): each new one whose
 // file is the very version already parsed (same device, inode, size and
@@ -114,21 +179,9 @@ public:
         const std::lock_guard<std::mutex> hold(shared.mutex);
         if (!shared.known || shared.path != file.getFullPathName() || !sameVersion(shared.info, info))
         {
-            // A file nested deeper than settings can be would overflow the
-            // stack of JUCE's parser, and one that is not UTF-8 would take it
-            // past the end of the file's bytes, which it reads as they are: it
-            // reads as no keys, like any unreadable file.
             juce::MemoryBlock bytes;
             file.loadFileAsData(bytes);
-            if (zu::isXmlNestingWithin(static_cast<const char*>(bytes.getData()), bytes.getSize()))
-            {
-                juce::PropertiesFile parsed(options);
-                shared.values = parsed.getAllProperties();
-            }
-            else
-            {
-                shared.values = juce::StringPairArray(options.ignoreCaseOfKeyNames);
-            }
+            shared.values = parseSettings(bytes, options.ignoreCaseOfKeyNames);
             shared.path = file.getFullPathName();
             shared.info = info;
             shared.known = true;

@@ -311,6 +311,22 @@ TEST_F(SettingState, DamagedFilesReadAsDefaults)
     }
 }
 
+// JUCE's own reader looks at the first 8 KB of a file before it parses the
+// whole: an outer tag longer than that, here with a character that straddles
+// the cut, must not cost the file its keys (nor read past the cut).
+TEST_F(SettingState, AFileWhoseOuterTagOutgrowsEightKilobytesReadsWhole)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES note=\"";
+    text.append(8191 - text.size(), 'a');
+    text += "\xe2\x82\xac and more\">\n  <VALUE name=\"skinmode\" val=\"3\"/>\n</PROPERTIES>\n";
+    ASSERT_TRUE(settingFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE(settingFile().replaceWithData(text.data(), text.size()));
+
+    PluginSettingState s;
+    s.getSettingFile();
+    EXPECT_EQ(s.skinMode, 3);
+}
+
 TEST_F(SettingState, ScaleFactorIsClampedAndNonFiniteCountsAsMissing)
 {
     const std::pair<const char*, float> cases[] = {
