@@ -161,9 +161,14 @@ void ZumiraboxAudioProcessor::writeHostChunk(juce::MemoryBlock& destData)
             return;
         }
     }
-    // Nothing was ever saved or loaded: the blocked message thread is not
-    // writing the trees, and a host asking for a state must get one.
-    writeStateChunk(destData);
+    // Nothing was ever saved or loaded. A message thread that stands still is
+    // not writing the trees, and a host asking for a state must get one. One
+    // that could not even be waited for (no thread left for the watchdog) may
+    // be writing them right now: no state then, rather than a torn one.
+    if (access.messageThreadStandsStill())
+        writeStateChunk(destData);
+    else
+        destData.reset();
 }
 
 juce::XmlElement ZumiraboxAudioProcessor::getXmlStateForSaveingPreset(juce::String nameOfPreset)

@@ -39,7 +39,10 @@ ZuTreeAccess::ZuTreeAccess(int maxWaitMs)
             {
                 std::unique_lock<std::mutex> hold(mutex);
                 if (!finished.wait_for(hold, std::chrono::milliseconds(maxWaitMs), [&] { return done; }))
+                {
+                    waitedInVain = true;
                     lock.abort();
+                }
             });
     }
     catch (...)
@@ -49,14 +52,7 @@ ZuTreeAccess::ZuTreeAccess(int maxWaitMs)
     if (!watchdog.joinable())
         return;
 
-    try
-    {
-        locked = lock.tryEnter();
-    }
-    catch (...)
-    {
-        locked = false;
-    }
+    locked = lock.tryEnter();
     {
         const std::lock_guard<std::mutex> hold(mutex);
         done = true;
@@ -64,6 +60,8 @@ ZuTreeAccess::ZuTreeAccess(int maxWaitMs)
     finished.notify_all();
     watchdog.join();
     isGranted = locked;
+    // The abort may have come just as the lock was granted.
+    waitedInVain = waitedInVain && !locked;
 }
 
 ZuTreeAccess::~ZuTreeAccess()

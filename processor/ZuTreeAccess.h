@@ -20,9 +20,10 @@
 // deadlock. Elsewhere the wait is bounded: a message thread that does not
 // come round within maxWaitMs is blocked (most likely on the very thread that
 // calls), and the caller must then do without the trees. A wait that cannot
-// be bounded (no thread left to start the watchdog, no memory for the lock's
-// message) is not started at all and counts as not granted: a host call must
-// never see an exception.
+// be bounded (no thread left to start the watchdog) is not started at all and
+// counts as not granted, with a message thread that may well be running: a
+// host call must never see an exception. (JUCE's lock itself answers false,
+// without throwing, when it has no memory for its message.)
 class ZuTreeAccess
 {
 public:
@@ -32,6 +33,10 @@ public:
     ~ZuTreeAccess();
 
     bool granted() const noexcept { return isGranted; }
+
+    // Not granted because the message thread did not come round within the
+    // wait: it stands still, so it writes no tree while the caller reads.
+    bool messageThreadStandsStill() const noexcept { return waitedInVain; }
 
     // Whether the calling thread may touch the trees right now.
     static bool isHeldByThisThread() noexcept;
@@ -46,6 +51,7 @@ private:
     juce::MessageManager::Lock lock;
     bool locked = false;
     bool isGranted = false;
+    bool waitedInVain = false;
 
     JUCE_DECLARE_NON_COPYABLE(ZuTreeAccess)
 };

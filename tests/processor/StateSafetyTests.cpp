@@ -458,7 +458,7 @@ TEST(StateSafety, ASaveRightAfterALoadLeftForTheMessageThreadHoldsThatLoad)
 
 TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
 {
-    ZumiraboxAudioProcessor p, other;
+    ZumiraboxAudioProcessor p, other, fresh;
     setParam(p, "p0_gch", 5.0f);
     const auto saved = save(p);
     setParam(other, "p0_gch", 9.0f);
@@ -474,7 +474,7 @@ TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
         ~NoThreads() { ZuTreeAccess::threadStarter = &ZuTreeAccess::startThread; }
     };
 
-    juce::MemoryBlock before, after;
+    juce::MemoryBlock before, after, unsaved{16, true};
     bool threw = false;
     {
         const NoThreads noThreads;
@@ -483,6 +483,9 @@ TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
             {
                 try
                 {
+                    // Nothing to hand out, and a message thread that may be
+                    // writing the trees: no state rather than a torn one.
+                    fresh.getStateInformation(unsaved);
                     p.getStateInformation(before);
                     load(p, song);
                     p.getStateInformation(after);
@@ -495,6 +498,8 @@ TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
         host.join();
     }
     EXPECT_FALSE(threw);
+    EXPECT_EQ(unsaved.getSize(), 0u);
+    EXPECT_GT(save(fresh).getSize(), 0u);
     EXPECT_EQ(before, saved);
     EXPECT_EQ(after, song);
     // The message thread takes up the load it could not hand over.
