@@ -14,7 +14,11 @@
 # input that fails is written as build/fuzz/findings/KIND/crash-...; keep it
 # under tests/fuzz/regressions/KIND/ once mended, where the normal suite
 # replays it. Logs: build/fuzz/logs/KIND.log. Each run has HOME, TMPDIR and
-# an X display (Xvfb) of its own. ZU_JOBS limits the build's parallel jobs (default: 6).
+# an X display (Xvfb) of its own. ZU_FUZZ_WORKERS=N shares a kind's runs
+# among N processes (logs in build/fuzz/logs/KIND-workers/): the state and
+# whole-preset documents are large and slow to parse under the sanitizers.
+# ZU_JOBS limits the build's parallel jobs (default: 6).
+
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -29,24 +33,33 @@ kinds() {
     ZU_FUZZ_KIND=list build/fuzz/tests/fuzz/libfuzzer/zu_fuzz | awk '{print $1}'
 }
 
-run_kind() {
+# Runs in a subshell of its own, so that its clean-up (the display, the
+# scratch folder) also runs when it fails half-way or is interrupted.
+run_kind() (
     local kind=$1 runs=$2
     shift 2
     local corpus="$root/build/fuzz/corpus/$kind"
     local findings="$root/build/fuzz/findings/$kind"
     local logs="$root/build/fuzz/logs"
     local regressions="$root/tests/fuzz/regressions/$kind"
+    local workers=${ZU_FUZZ_WORKERS:-1}
     mkdir -p "$corpus" "$findings" "$logs"
-    local scratch
+    local scratch xvfb=""
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/zu-fuzz-$kind-XXXXXX")
+    trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+    trap 'exit 130' INT TERM
     # A display of the run's own: with DISPLAY unset JUCE connects to ":0",
     # and a server that goes away ends every process connected to it.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-    local xvfb=$!
+    xvfb=$!
     for _ in $(seq 300); do
         [ -s "$scratch/display" ] && break
         sleep 0.1
     done
+    if [ ! -s "$scratch/display" ]; then
+        echo "$kind: no X display (Xvfb did not start)" >&2
+        exit 1
+    fi
     local display
     display=":$(head -n 1 "$scratch/display")"
 
@@ -57,28 +70,42 @@ run_kind() {
     local dirs=("$corpus")
     [ -d "$regressions" ] && dirs+=("$regressions")
 
+    # Several workers share the runs; each writes its own log beside the main one.
+    local options=(-runs="$runs")
+    if [ "$workers" -gt 1 ]; then
+        options=(-runs=$(((runs + workers - 1) / workers)) -jobs="$workers" -workers="$workers")
+        rm -rf "$logs/$kind-workers"
+        mkdir -p "$logs/$kind-workers"
+    fi
+
     local status=0
-    # JUCE's own undefined behaviour reports are suppressed (the file says
-    # which); ours stop the run.
-    DISPLAY="$display" TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" \
-        ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \
-        UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
-        build/fuzz/tests/fuzz/libfuzzer/zu_fuzz -runs="$runs" -timeout=10 -rss_limit_mb=4096 -max_len=1048576 \
-        -print_final_stats=1 -artifact_prefix="$findings/" "$@" "${dirs[@]}" >"$logs/$kind.log" 2>&1 || status=$?
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
-    rm -rf "$scratch"
+    # Any undefined behaviour report stops the run; ubsan.supp is where a
+    # report from JUCE's own code would be suppressed, were one found.
+    (
+        [ "$workers" -gt 1 ] && cd "$logs/$kind-workers"
+        DISPLAY="$display" TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" \
+            ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \
+            UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
+            "$root/build/fuzz/tests/fuzz/libfuzzer/zu_fuzz" "${options[@]}" -timeout=10 -rss_limit_mb=4096 \
+            -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$@" "${dirs[@]}"
+    ) >"$logs/$kind.log" 2>&1 || status=$?
     if [ $status -eq 0 ]; then
-        echo "$kind: $(grep -E '^(Done|stat::number_of_executed_units)' "$logs/$kind.log" | tr '\n' ' ')"
+        local done
+        if [ "$workers" -gt 1 ]; then
+            done=$(cat "$logs/$kind-workers"/fuzz-*.log | awk '/^stat::number_of_executed_units/ {n += $2} END {print n + 0}')
+            echo "$kind: $done runs in $workers workers"
+        else
+            echo "$kind: $(grep -E '^(Done|stat::number_of_executed_units)' "$logs/$kind.log" | tr '\n' ' ')"
+        fi
     else
         echo "$kind: FAILED (exit $status), see $logs/$kind.log and $findings/"
     fi
-    return $status
-}
+    exit $status
+)
 
 what=${1:-}
 if [ -z "$what" ]; then
-    sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,/^$/p' "$0" | sed -e '/^$/d' -e 's/^# \{0,1\}//'
     exit 2
 fi
 shift
@@ -90,6 +117,10 @@ fi
 [ "${1:-}" = "--" ] && shift
 
 build >&2
+if [ "$what" != list ] && [ "$what" != all ] && ! kinds | grep -qx -- "$what"; then
+    echo "unknown kind: $what (scripts/fuzz.sh list)" >&2
+    exit 2
+fi
 case "$what" in
 list)
     ZU_FUZZ_KIND=list build/fuzz/tests/fuzz/libfuzzer/zu_fuzz
@@ -98,6 +129,8 @@ all)
     jobs=${ZU_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
     status=0
     pids=()
+    # Runs in the background do not see an interrupt: pass it on to them all.
+    trap 'trap - INT TERM; kill -TERM 0' INT TERM
     for kind in $(kinds); do
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
             sleep 1

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -834,10 +833,16 @@ struct Driver::Impl
         return {};
     }
 
-    // Counts every change of the processor's trees.
+    // Counts every change of the processor's trees but the "dummy"
+    // parameter's, which its timer flips some time after an earlier edit
+    // (see sameState), whatever input happens to be running then.
     struct ChangeCounter : juce::ValueTree::Listener
     {
-        void valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier&) override { ++count; }
+        void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier&) override
+        {
+            if (tree.getProperty("id").toString() != "dummy")
+                ++count;
+        }
         void valueTreeChildAdded(juce::ValueTree&, juce::ValueTree&) override { ++count; }
         void valueTreeChildRemoved(juce::ValueTree&, juce::ValueTree&, int) override { ++count; }
         void valueTreeChildOrderChanged(juce::ValueTree&, int, int) override { ++count; }
