@@ -96,7 +96,9 @@ public:
         juce::String message;
         juce::Colour c1, c2, c3, c4, c5, c6;
         juce::TextButton okButton{"OK"}, cancelButton{"Cancel"};
-        int sourceSeqId, targetSeqId, sourceSnapshot, targetSnapshot;
+        int sourceSeqId;
+        [[maybe_unused]] int targetSeqId;
+        int sourceSnapshot, targetSnapshot;
         // The target can go with its unit while the call-out is open.
         juce::Component::SafePointer<SnapButtonBase> target;
 

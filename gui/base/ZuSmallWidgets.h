@@ -78,7 +78,7 @@ public:
 
 private:
     ZuShared<ZuCLAF_MidiLearnPopMenu> popMenuLookAndFeel;
-    int buttonId;
+    [[maybe_unused]] int buttonId; // given by the owner, kept for it
 };
 
 // A button that notes whether its last click came from the right button.
@@ -106,6 +106,8 @@ class FxKnob : public ZuSlider, public juce::Value::Listener
 public:
     void mouseDown(const juce::MouseEvent& e) override;
     double snapValue(double value, juce::Slider::DragMode mode) override;
+    // The slider's own valueChanged() stays callable beside the listener's.
+    using ZuSlider::valueChanged;
     void valueChanged(juce::Value& value) override;
 
 private:

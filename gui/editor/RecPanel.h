@@ -36,7 +36,7 @@ private:
     ZuShared<ZuParamAttacher> attacher;
     ZuShared<ZuCLAF_SwgTarButton> buttonLook;
     juce::Colour background;
-    int trackIndex;
+    [[maybe_unused]] int trackIndex;
 
 public:
     juce::Label label;

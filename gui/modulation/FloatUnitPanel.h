@@ -76,7 +76,7 @@ public:
 
 private:
     ZuShared<ZuMirabox_ColorTheme> colorTheme;
-    int unit, slot;
+    [[maybe_unused]] int unit, slot;
     juce::Colour bgColour;
     ModMenuPanel header;
     LfoPanel lfoPanel;

@@ -47,7 +47,7 @@ private:
     ZuShared<ZuCLAF_WaveformButton> waveLook;
     ZuShared<ZuParamAttacher> attacher;
     int curIndex = 0;
-    int unusedArg = 0;
+    [[maybe_unused]] int unusedArg = 0;
     std::array<MappableButton, numWaveforms> toggles;
     juce::Slider slider;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> hostAttachment;

@@ -115,7 +115,7 @@ private:
     juce::Colour bgColour, baseColour;
     juce::StringArray divisionNames{"128/1", "64/1", "32/1", "16/1", "8/1",  "4/1",  "2/1",
                                     "1/1",   "1/2",  "1/4",  "1/8",  "1/16", "1/32", "1/64"};
-    LfoData& lfoData;
+    [[maybe_unused]] LfoData& lfoData;
     static constexpr int unitColourTable[LfoData::numUnits] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 4, 3, 3};
     ModSlotHooks& owner;
     int seqTypeIndex = 0;

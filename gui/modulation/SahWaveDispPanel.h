@@ -46,7 +46,7 @@ private:
     juce::Colour baseColour{0xffffffff};
     juce::Path framePath, centreLine;
     const juce::Colour bgFillColour{0x00000000};
-    LfoDrawParamSource& owner;
+    [[maybe_unused]] LfoDrawParamSource& owner;
     float lastPhase = 0.0f;
     std::pair<int, int> unitAndSlot;
     bool shownOnce = false, restart = false, lastBipolar = false, active = false, centreShown = false;

@@ -115,7 +115,7 @@ private:
     std::array<SEQ1KnobUnit, zu::seq1::stepsPerPage> units;
     int firstStep = 0, endStep = 0;
     juce::ValueTree tree;
-    Seq1Data& seq1Data;
+    [[maybe_unused]] Seq1Data& seq1Data;
     ScaleData& scaleData;
     ChordData& chordData;
 

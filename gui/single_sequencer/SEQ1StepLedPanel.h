@@ -61,7 +61,7 @@ private:
     int lastStep = -1;
     int litLight = -1;
     int litChanges = 0;
-    MirabelGlobalData& globalData;
+    [[maybe_unused]] MirabelGlobalData& globalData;
     Seq1Data& data;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SEQ1StepLedPanel)

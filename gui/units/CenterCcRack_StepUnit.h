@@ -125,7 +125,7 @@ public:
 private:
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 4> hostAttachments;
     juce::ValueTree guiState;
-    ZuMirabox_CenterCcRackPanel& panel;
+    [[maybe_unused]] ZuMirabox_CenterCcRackPanel& panel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CenterCcRack_StepUnit)
 };

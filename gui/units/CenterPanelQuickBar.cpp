@@ -120,7 +120,7 @@ CenterPanelQuickBar::CustomToolbarButton::CustomToolbarButton(int unitId, Center
     : juce::ToolbarItemComponent(unitId, initialText(unitId), true), quickBar(bar),
       kindIndex(juce::jlimit(0, numKindColours - 1, kindColourOf(unitId)))
 {
-    const auto background = colorTheme->entry(backgroundEntry, 0);
+    const auto backColour = colorTheme->entry(backgroundEntry, 0);
     const auto kind = bar.kindColour(kindIndex);
     setLookAndFeel(&toolbarLookAndFeel.get());
     setTooltip("Quick focus button");
@@ -128,12 +128,12 @@ CenterPanelQuickBar::CustomToolbarButton::CustomToolbarButton(int unitId, Center
     props.set(idProperty, unitId);
     ZuStyle::setReal(*this, ZuStyle::fontsize, 0.85f);
     ZuStyle::setReal(*this, ZuStyle::corner, 1.4f);
-    ZuStyle::setColour(*this, ZuStyle::bgcolor, background);
+    ZuStyle::setColour(*this, ZuStyle::bgcolor, backColour);
     props.set(ZuStyle::uniti, unitNumberShown(unitId));
     ZuStyle::setColour(*this, ZuStyle::outlinecolor, kind);
-    setColour(juce::TextButton::buttonOnColourId, background);
+    setColour(juce::TextButton::buttonOnColourId, backColour);
     setColour(juce::TextButton::buttonColourId, kind);
-    setColour(juce::TextButton::textColourOffId, background);
+    setColour(juce::TextButton::textColourOffId, backColour);
     setColour(juce::TextButton::textColourOnId, kind);
 }
 

@@ -48,7 +48,7 @@ private:
     juce::RectangleList<float> cellRectangles;
     int skin = 0;
     zu::units::UnitKind unitType;
-    int instance;
+    [[maybe_unused]] int instance;
     // The entry of the global data's current steps, -1 for no unit.
     int stepIndex;
     int lastLitStep = -1;

@@ -47,7 +47,7 @@ public:
 private:
     ZuShared<ZuCLAF_DirButton> toggleLook;
     ZuShared<ZuMirabox_ColorTheme> theme;
-    ZuMirabox_CenterParamSeqPanel& ownerPanel;
+    [[maybe_unused]] ZuMirabox_CenterParamSeqPanel& ownerPanel;
     int currentIndex = 0;
     int skin = 0;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
