@@ -65,7 +65,9 @@ public:
     // Message thread: a rebuild 100 ms from now.
     void type1KeyStatesChanged();
     void timerCallback(int timerID) override;
-    // Message thread: rebuilds the table from the key tree and publishes it.
+    // Message thread, or a thread holding the message manager's lock (a
+    // state load on a host's thread): rebuilds the table from the key tree
+    // and publishes it.
     void updateType1ScaleList();
 
     // Display functions (message thread).
@@ -92,7 +94,8 @@ public:
     // upward first (12 or more across the top of the octave, below 0 across
     // the bottom); no key on gives 0..11.
     static Table buildScaleTable(const std::array<bool, 12>& keys) noexcept;
-    // Message thread (the one writer): publishes a table and raises the flag.
+    // The one writer at a time (the message thread, or a thread holding the
+    // message manager's lock): publishes a table and raises the flag.
     void publishTable(const Table& table);
     // Tables published so far.
     uint32_t getPublishCount() const noexcept { return publishCount.load(); }

@@ -93,8 +93,8 @@ inline int32_t parseLeadingInt(const juce::String& text) noexcept
 
 // Tree properties are read through their text form, as stored state is.
 // A missing property, or one whose text is a non-finite number, yields the
-// default; other text that is no number reads as 0. Integers take the leading
-// digits only ("2.7" reads as 2).
+// default; other text that is no number reads as 0. Integers drop what follows
+// the point ("2.7" reads as 2) and saturate at the int range.
 inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifier& id, int32_t def)
 {
     // The number the text holds, exponent included, as every model write and
