@@ -755,9 +755,12 @@ struct Driver::Impl
 
         if (kind == Kind::settings)
         {
+            // Compared as byte ranges: JUCE's MemoryBlock comparison hands
+            // memcmp a null pointer for an empty file.
             juce::MemoryBlock onDisk;
             processor->getSettingFileLocation().loadFileAsData(onDisk);
-            if (onDisk != juce::MemoryBlock(data, size))
+            const auto* stored = static_cast<const uint8_t*>(onDisk.getData());
+            if (onDisk.getSize() != size || !std::equal(data, data + size, stored))
                 return "the settings read rewrote the settings file";
             if (auto range = settingsOutOfRange(); !range.empty())
                 return range;
