@@ -44,9 +44,17 @@ run_kind() (
     local regressions="$root/tests/fuzz/regressions/$kind"
     local workers=${ZU_FUZZ_WORKERS:-1}
     mkdir -p "$corpus" "$findings" "$logs"
-    local scratch xvfb=""
+    # Not local: the clean-up runs as the subshell exits.
+    xvfb=""
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/zu-fuzz-$kind-XXXXXX")
-    trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; [ -n "$xvfb" ] && wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+    clean_up() {
+        if [ -n "$xvfb" ]; then
+            kill "$xvfb" 2>/dev/null || true
+            wait "$xvfb" 2>/dev/null || true
+        fi
+        rm -rf "$scratch"
+    }
+    trap clean_up EXIT
     trap 'exit 130' INT TERM
     # A display of the run's own: with DISPLAY unset JUCE connects to ":0",
     # and a server that goes away ends every process connected to it.
@@ -130,7 +138,7 @@ all)
     status=0
     pids=()
     # Runs in the background do not see an interrupt: pass it on to them all.
-    trap 'trap - INT TERM; kill -TERM 0' INT TERM
+    trap 'trap - INT TERM; kill -TERM 0 2>/dev/null; exit 130' INT TERM
     for kind in $(kinds); do
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
             sleep 1
