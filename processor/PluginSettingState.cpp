@@ -26,6 +26,12 @@ const char* const chordFolderName = "/ZU-MIRA8/Chord";
 const char* const customChordFolderName = "/ZU-MIRA8/Custom Chord";
 const char* const wholePresetFolderName = "/ZU-MIRA8/MIRA8 Preset";
 
+// JUCE's XML layout of a properties file, which the read and the write keep.
+const char* const propertiesTag = "PROPERTIES";
+const char* const valueTag = "VALUE";
+const char* const nameAttribute = "name";
+const char* const valueAttribute = "val";
+
 juce::String midiMapKey(int entry)
 {
     return "midimap" + juce::String(entry + 1);
@@ -141,17 +147,17 @@ juce::StringPairArray parseSettings(const juce::MemoryBlock& bytes, bool ignoreC
         length -= 3;
     }
     const auto document = juce::parseXML(juce::String::fromUTF8(text, (int) length));
-    if (document == nullptr || !document->hasTagName("PROPERTIES"))
+    if (document == nullptr || !document->hasTagName(propertiesTag))
         return values;
-    for (auto* e : document->getChildWithTagNameIterator("VALUE"))
+    for (auto* e : document->getChildWithTagNameIterator(valueTag))
     {
-        const auto name = e->getStringAttribute("name");
+        const auto name = e->getStringAttribute(nameAttribute);
         if (name.isEmpty())
             continue;
         // A value that is XML itself is stored as an element.
         const auto* inner = e->getFirstChildElement();
         values.set(name, inner != nullptr ? inner->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                                          : e->getStringAttribute("val"));
+                                          : e->getStringAttribute(valueAttribute));
     }
     return values;
 }
@@ -447,16 +453,16 @@ bool PluginSettingState::writeSettingFileReplacing(SettingValues& settings, cons
         return false;
 
     // JUCE's XML properties format, as PropertiesFile itself writes it.
-    juce::XmlElement doc("PROPERTIES");
+    juce::XmlElement doc(propertiesTag);
     const auto& props = settings.getAllProperties();
     for (int i = 0; i < props.size(); ++i)
     {
-        auto* e = doc.createNewChildElement("VALUE");
-        e->setAttribute("name", props.getAllKeys()[i]);
+        auto* e = doc.createNewChildElement(valueTag);
+        e->setAttribute(nameAttribute, props.getAllKeys()[i]);
         if (auto child = zu::parseXmlGuarded(props.getAllValues()[i]))
             e->addChildElement(child.release());
         else
-            e->setAttribute("val", props.getAllValues()[i]);
+            e->setAttribute(valueAttribute, props.getAllValues()[i]);
     }
 
     // Write a temporary file beside the old one and rename it over the old
