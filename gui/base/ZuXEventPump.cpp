@@ -1,28 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// JUCE declares its X window system (and with it the display it reads) for a
+// file that asks for the X headers before its first JUCE GUI header.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "ZuXEventPump.h"
 
 #include "ZuFocusPolicy.h"
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-
 namespace
 {
-// The display's connection is the one event source of JUCE's that is
-// connected to a named peer (the X server's socket); its message queue is an
-// unnamed socket pair. JUCE keeps its display to itself.
-bool isDisplayConnection(int fd)
+::Display* juceDisplay()
 {
-    sockaddr_storage peer{};
-    socklen_t length = sizeof(peer);
-    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
-        return false;
-    if (peer.ss_family != AF_UNIX)
-        return true;
-    return length > (socklen_t) offsetof(sockaddr_un, sun_path);
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
 } // namespace
 
@@ -38,15 +31,33 @@ ZuXEventPump::~ZuXEventPump()
 
 void ZuXEventPump::timerCallback()
 {
-    if (juce::Component::getNumCurrentlyModalComponents() > 0 || ZuFocusPolicy::getOpenField() != nullptr)
+    // JUCE's own handler empties the queue whenever the socket wakes it, so a
+    // queue found full at two ticks in a row has most likely waited for a
+    // whole tick; at worst its newest events are handed over a little early.
+    const bool queued = queuedEvents() > 0;
+    const bool waited = queued && queuedBefore;
+    queuedBefore = queued;
+    if (waited || juce::Component::getNumCurrentlyModalComponents() > 0 || ZuFocusPolicy::getOpenField() != nullptr)
+    {
         dispatchQueued();
+        queuedBefore = false;
+    }
+}
+
+int ZuXEventPump::queuedEvents()
+{
+    ::Display* display = juceDisplay();
+    if (display == nullptr)
+        return 0;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    return juce::X11Symbols::getInstance()->xEventsQueued(display, QueuedAlready);
 }
 
 void ZuXEventPump::dispatchQueued()
 {
     // The display's handler returns as soon as neither the queue nor the
     // socket holds an event; it never waits.
-    for (const int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
-        if (isDisplayConnection(fd))
-            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
+    if (::Display* display = juceDisplay())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(
+            juce::X11Symbols::getInstance()->xConnectionNumber(display));
 }

@@ -6,12 +6,14 @@
 // Hands JUCE the X events that wait in Xlib's queue while the editor is open.
 // JUCE reads X events when the display's socket has data. Xlib also reads the
 // socket while JUCE waits for a reply (a paint, a focus query), and queues the
-// events it finds then: with nothing more arriving, a key typed meanwhile
-// (Return in a menu, say) waits there until the pointer next moves. While a
-// menu, another modal window or a text field waits for keys, this lets JUCE
-// look at that queue a few times a second. Otherwise the queue is left to
-// JUCE: handled out of turn, a window's configure events can meet the host
-// wrapper's own resizing of the editor. Message thread only.
+// events it finds then: with nothing more arriving, a click or a key typed
+// meanwhile (Return in a menu, say) waits there until the pointer next moves.
+// While a menu, another modal window or a text field waits for keys, this
+// lets JUCE look at that queue a few times a second; otherwise only events
+// that have waited there a whole tick are handed over, so that a window's
+// configure events, which JUCE handles as soon as the socket wakes it, do not
+// meet the host wrapper's own resizing of the editor out of turn. Message
+// thread only.
 class ZuXEventPump : private juce::Timer
 {
 public:
@@ -21,7 +23,14 @@ public:
     // Lets JUCE handle every X event queued by now.
     static void dispatchQueued();
 
+    // How many events wait in Xlib's queue of JUCE's display (0 without one);
+    // reads nothing from the socket.
+    static int queuedEvents();
+
 private:
     static constexpr int intervalMs = 50;
     void timerCallback() override;
+
+    // Events were queued at the last tick.
+    bool queuedBefore = false;
 };
