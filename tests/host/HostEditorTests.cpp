@@ -447,9 +447,13 @@ TEST(HostEditor, ARecordedTakeDragsOutAsAMidiFile)
     auto& host = hosted.host;
 
     // Arm, then play a bar (the length of a new instance) and a little more.
-    const auto unarmed = hosted.picture(890, 520, 40, 20);
+    // Armed, the record button's circle is filled: its middle is watched, not
+    // the whole button, whose hover outline changes as soon as the pointer is
+    // over it, before the click may have been handled.
+    const auto circle = [&] { return hosted.picture(907, 527, 6, 6); };
+    const auto unarmed = circle();
     hosted.click(910, 530);
-    ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(890, 520, 40, 20) != unarmed; })) << hosted.explain("arm");
+    ASSERT_TRUE(host->idleUntil([&] { return circle() != unarmed; })) << hosted.explain("arm");
     const auto noItems = hosted.picture(888, 542, 95, 18);
     hostsession::Session session(*host);
     host->transport.playing = true;
@@ -457,7 +461,7 @@ TEST(HostEditor, ARecordedTakeDragsOutAsAMidiFile)
     host->transport.playing = false;
     session.run(8);
     ASSERT_FALSE(session.noteOns().empty());
-    ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(888, 542, 95, 18) != noItems; }));
+    ASSERT_TRUE(host->idleUntil([&] { return hosted.picture(888, 542, 95, 18) != noItems; })) << hosted.explain("take");
 
     // Lane 0's item, dragged onto the unit column and dropped there: the drag
     // writes its file as it starts (the editor may see the pointer's moves
