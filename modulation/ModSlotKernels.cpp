@@ -253,19 +253,23 @@ void renderSlot(const SlotPass& p) noexcept
 
 namespace
 {
-// The n samples of the lanes, four or eight side by side: each group of four
-// samples is turned so that a register holds one sample of each lane, slid
-// one sample after the other, and turned back. With one coefficient (rise
-// equal to fall, as the slots set them) no comparison picks it: the same
-// values, one operation less in the chain.
-template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, int n, int split) noexcept
+// The lanes of one run of the slides (a multiple of four of them).
+struct SlideRun
+{
+    float* state;
+    const float* rise;
+    const float* fall;
+    float* const* rows;
+};
+
+template <int vectors, bool oneCoefficient> void runSlideGroups(const SlideRun& s, int n, int split) noexcept
 {
     __m128 y[vectors], rise[vectors], fall[vectors];
     for (int v = 0; v < vectors; ++v)
     {
-        y[v] = _mm_load_ps(s.state.data() + v * lanes);
-        rise[v] = _mm_load_ps(s.rise.data() + v * lanes);
-        fall[v] = _mm_load_ps(s.fall.data() + v * lanes);
+        y[v] = _mm_load_ps(s.state + v * lanes);
+        rise[v] = _mm_load_ps(s.rise + v * lanes);
+        fall[v] = _mm_load_ps(s.fall + v * lanes);
     }
     for (int g = 0; g < n; g += lanes)
     {
@@ -277,7 +281,7 @@ template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, i
         for (int v = 0; v < vectors; ++v)
         {
             for (int l = 0; l < lanes; ++l)
-                x[v][l] = _mm_load_ps(s.rows[(size_t) (v * lanes + l)] + g);
+                x[v][l] = _mm_load_ps(s.rows[v * lanes + l] + g);
             _MM_TRANSPOSE4_PS(x[v][0], x[v][1], x[v][2], x[v][3]);
         }
         const int count = std::min(lanes, n - g);
@@ -293,37 +297,77 @@ template <int vectors, bool oneCoefficient> void runSlideGroups(SlideLanes& s, i
         {
             _MM_TRANSPOSE4_PS(x[v][0], x[v][1], x[v][2], x[v][3]);
             for (int l = 0; l < lanes; ++l)
-                _mm_store_ps(s.rows[(size_t) (v * lanes + l)] + g, x[v][l]);
+                _mm_store_ps(s.rows[v * lanes + l] + g, x[v][l]);
         }
     }
     for (int v = 0; v < vectors; ++v)
-        _mm_store_ps(s.state.data() + v * lanes, y[v]);
+        _mm_store_ps(s.state + v * lanes, y[v]);
+}
+
+template <int vectors> void runSlideGroups(const SlideRun& s, int n, int split) noexcept
+{
+    // With one coefficient (rise equal to fall, as the slots set them) no
+    // comparison picks it: the same values, one operation less in the chain.
+    bool oneCoefficient = true;
+    for (int l = 0; l < vectors * lanes; ++l)
+        oneCoefficient = oneCoefficient && s.rise[l] == s.fall[l];
+    oneCoefficient ? runSlideGroups<vectors, true>(s, n, split) : runSlideGroups<vectors, false>(s, n, split);
+}
+
+// The lanes of set, four or more side by side: each group of four samples is
+// turned so that a register holds one sample of each lane, slid one sample
+// after the other, and turned back. Up to four registers of lanes share one
+// run of the chain, which is about as many as its latency leaves room for.
+template <int capacity> void runSlideSet(SlideLaneSet<capacity>& s, int lanesUsed, int n, int split) noexcept
+{
+    lanesUsed = juce::jlimit(0, capacity, lanesUsed);
+    n = juce::jmin(n, maxBlockSamples);
+    if (n <= 0 || lanesUsed <= 0)
+        return;
+    // The runs take whole registers of lanes: the lanes beyond those used
+    // repeat the first lane of their register, so they write its row the
+    // values it gets (in the same run: a later run would slide it again).
+    const int registers = (lanesUsed + lanes - 1) / lanes;
+    const auto repeated = (size_t) ((registers - 1) * lanes);
+    for (int l = lanesUsed; l < registers * lanes; ++l)
+    {
+        s.state[(size_t) l] = s.state[repeated];
+        s.rise[(size_t) l] = s.rise[repeated];
+        s.fall[(size_t) l] = s.fall[repeated];
+        s.rows[(size_t) l] = s.rows[repeated];
+    }
+    constexpr int registersPerRun = 4;
+    for (int first = 0; first < registers; first += registersPerRun)
+    {
+        const int l = first * lanes;
+        const SlideRun run{s.state.data() + l, s.rise.data() + l, s.fall.data() + l, s.rows.data() + l};
+        switch (juce::jmin(registers - first, registersPerRun))
+        {
+        case 1:
+            runSlideGroups<1>(run, n, split);
+            break;
+        case 2:
+            runSlideGroups<2>(run, n, split);
+            break;
+        case 3:
+            runSlideGroups<3>(run, n, split);
+            break;
+        default:
+            runSlideGroups<4>(run, n, split);
+            break;
+        }
+    }
 }
 } // namespace
 
 void runSlides(SlideLanes& s, int lanesUsed, int n, int split) noexcept
 {
-    lanesUsed = juce::jlimit(0, maxLanes, lanesUsed);
-    n = juce::jmin(n, maxBlockSamples);
-    if (n <= 0 || lanesUsed <= 0)
-        return;
-    const int vectors = lanesUsed > lanes ? 2 : 1;
-    bool oneCoefficient = true;
-    for (int l = 0; l < lanesUsed; ++l)
-        oneCoefficient = oneCoefficient && s.rise[(size_t) l] == s.fall[(size_t) l];
-    // The groups take whole registers of lanes: the lanes beyond those used
-    // repeat lane 0, so they write its row the values it gets.
-    for (int l = lanesUsed; l < vectors * lanes; ++l)
-    {
-        s.state[(size_t) l] = s.state[0];
-        s.rise[(size_t) l] = s.rise[0];
-        s.fall[(size_t) l] = s.fall[0];
-        s.rows[(size_t) l] = s.rows[0];
-    }
-    if (vectors == 2)
-        oneCoefficient ? runSlideGroups<2, true>(s, n, split) : runSlideGroups<2, false>(s, n, split);
-    else
-        oneCoefficient ? runSlideGroups<1, true>(s, n, split) : runSlideGroups<1, false>(s, n, split);
+    runSlideSet(s, lanesUsed, n, split);
+}
+
+void runSlides(SharedSlideLanes& s, int lanesUsed, int n, int split) noexcept
+{
+    runSlideSet(s, lanesUsed, n, split);
 }
 
 float waveformValue(int w, float phase) noexcept

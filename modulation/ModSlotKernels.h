@@ -3,8 +3,7 @@
 
 // The sample work of the modulation slots in 128-bit vector registers: the
 // phase chains of up to eight slots side by side, one slot's waveform and
-// shaping four samples at a time, and the slides of up to eight slots side by
-// side.
+// shaping four samples at a time, and the slides of many slots side by side.
 //
 // The waveforms are the formulas the slots play, not the 128-point display
 // tables: the bell is a polynomial in the phase, the S-curve a table of 1024
@@ -131,14 +130,21 @@ void renderWaveform(int w, const float* phase, float* out, int n) noexcept;
 // The slide ends each of the slots' sub-blocks by setting a last output
 // within 1e-8 of 0 to 0: a row of two sub-blocks (the second from sample
 // split on, a multiple of four) does so between them.
-struct SlideLanes
+template <int capacity> struct SlideLaneSet
 {
-    alignas(16) std::array<float, maxLanes> state{};
-    alignas(16) std::array<float, maxLanes> rise{};
-    alignas(16) std::array<float, maxLanes> fall{};
-    std::array<float*, maxLanes> rows{};
+    alignas(16) std::array<float, capacity> state{};
+    alignas(16) std::array<float, capacity> rise{};
+    alignas(16) std::array<float, capacity> fall{};
+    std::array<float*, capacity> rows{};
 };
+using SlideLanes = SlideLaneSet<maxLanes>;
 void runSlides(SlideLanes& s, int lanesUsed, int n, int split = maxBlockSamples) noexcept;
+
+// The slides of the slots of every unit side by side, run in groups of up to
+// sixteen lanes: each lane's values are those runSlides gives it.
+constexpr int maxSharedLanes = 128;
+using SharedSlideLanes = SlideLaneSet<maxSharedLanes>;
+void runSlides(SharedSlideLanes& s, int lanesUsed, int n, int split = maxBlockSamples) noexcept;
 
 // Sample-by-sample forms of the vector kernels, for single values.
 float waveformValue(int w, float phase) noexcept;
