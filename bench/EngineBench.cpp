@@ -151,8 +151,8 @@ void switchOffAllSlots(LfoData& lfo)
 }
 
 // The modulation slots alone: one slot host per unit (15 units x 8 slots, all
-// on), each filling its channels 0 to 7 of the block in turn, as the unit
-// engines call them, with the macros in channels 8 to 15.
+// on), rendered together as the unit handler renders them, each host filling
+// its own channels 0 to 7, with the macros in channels 8 to 15 shared.
 class ModSlotWork
 {
 public:
@@ -179,6 +179,18 @@ public:
         modBlock.clear();
         for (int c = 8; c < numModChannels; ++c)
             modBlock.getSingleChannelBlock((size_t) c).fill(0.1f * (float) (c - 7));
+        // Each unit's own slot channels, the macros shared.
+        slotMemory.calloc((size_t) (LfoData::numUnits * LfoData::numSlots * maxBlockSize));
+        for (int u = 0; u < LfoData::numUnits; ++u)
+        {
+            auto& pointers = unitChannels[(size_t) u];
+            for (int c = 0; c < numModChannels; ++c)
+                pointers[(size_t) c] = c < LfoData::numSlots
+                                           ? slotMemory + (size_t) ((u * LfoData::numSlots + c) * maxBlockSize)
+                                           : modBlock.getChannelPointer((size_t) c);
+            unitBlocks[(size_t) u] =
+                juce::dsp::AudioBlock<float>(pointers.data(), numModChannels, static_cast<size_t>(maxBlockSize));
+        }
         switchOnAllSlots(models.lfo);
         models.global.bpm = 120.0;
         for (int u = 0; u < LfoData::numUnits; ++u)
@@ -194,13 +206,16 @@ public:
     {
         models.global.ppq = block.ppq;
         models.global.bpm = block.bpm;
-        for (auto& host : hosts)
+        group.begin(modBlock);
+        for (size_t u = 0; u < hosts.size(); ++u)
+            group.add(*hosts[u], unitBlocks[u], static_cast<float>(block.ppq), true, -1, false, block.numSamples);
+        group.render();
+        for (auto& unitBlock : unitBlocks)
         {
-            host->processBlock(modBlock, static_cast<float>(block.ppq), true, -1, false, block.numSamples);
-            sink += modBlock.getSample(7, 0);
+            sink += unitBlock.getSample(7, 0);
             if (capture != nullptr)
                 for (size_t c = 0; c < (size_t) LfoData::numSlots; ++c)
-                    std::fwrite(modBlock.getChannelPointer(c), sizeof(float), (size_t) block.numSamples, capture);
+                    std::fwrite(unitBlock.getChannelPointer(c), sizeof(float), (size_t) block.numSamples, capture);
         }
     }
 
@@ -218,6 +233,10 @@ private:
     std::array<std::unique_ptr<ModEngineHandler2>, LfoData::numUnits> hosts;
     juce::HeapBlock<char> modMemory;
     juce::dsp::AudioBlock<float> modBlock;
+    juce::HeapBlock<float> slotMemory;
+    std::array<std::array<float*, numModChannels>, LfoData::numUnits> unitChannels{};
+    std::array<juce::dsp::AudioBlock<float>, LfoData::numUnits> unitBlocks;
+    ModSlotGroup group;
     double sink = 0.0;
 };
 

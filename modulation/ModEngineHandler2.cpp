@@ -46,6 +46,26 @@ void ModEngineHandler2::updateUnitOnOffStateList(const std::array<LfoData::SnapD
 void ModEngineHandler2::processBlock(ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd,
                                      int numSamples)
 {
+    takeSlotStates();
+    renderInTurn(block, ppq, flag, loopWrapSample, nearLoopEnd, numSamples);
+}
+
+void ModEngineHandler2::renderInTurn(ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd,
+                                     int numSamples)
+{
+    if (renderBlock(block, ppq, flag, loopWrapSample, nearLoopEnd, numSamples))
+    {
+        while (renderer.hasStretch())
+        {
+            renderer.beginStretch(nullptr);
+            renderer.endStretch(nullptr);
+        }
+        endBlock();
+    }
+}
+
+void ModEngineHandler2::takeSlotStates() noexcept
+{
     // The unit model's atomic mirror of the current snapshot, always 0..7.
     auto& snap = lfoData.getCurrentSnapData(engineIndex);
     for (size_t j = 0; j < (size_t) numSlots; ++j)
@@ -62,19 +82,46 @@ void ModEngineHandler2::processBlock(ModBlock& block, float ppq, bool flag, int 
         }
         resyncRequest = false;
     }
+}
 
+bool ModEngineHandler2::rendersAhead(const ModBlock& block, int numSamples) const noexcept
+{
+    const int n = juce::jmin(numSamples, (int) block.getNumSamples());
+    const auto channels = (int) juce::jmin((size_t) numSlots, block.getNumChannels());
+    return !referenceRendering &&
+           ModSlotRenderer::rendersAhead(n, channels, lfoData.getCurrentSnapData(engineIndex), slotOn, engines);
+}
+
+bool ModEngineHandler2::renderBlock(ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd,
+                                    int numSamples, const ModBlock* found)
+{
+    auto& snap = lfoData.getCurrentSnapData(engineIndex);
     const int n = juce::jmin(numSamples, (int) block.getNumSamples());
     const auto channels = juce::jmin((size_t) numSlots, block.getNumChannels());
     if (n <= 0)
-        return;
+        return false;
+    blockBegun = &block;
+    samplesBegun = n;
     if (!referenceRendering)
-        renderer.render(block, n, (int) channels, snap, slotOn, engines);
+    {
+        if (renderer.beginBlock(block, n, (int) channels, snap, slotOn, engines, found))
+            return true;
+    }
     else
         renderReference(block, n, channels, snap, ppq, flag, loopWrapSample, nearLoopEnd);
+    endBlock();
+    return false;
+}
 
+void ModEngineHandler2::endBlock() noexcept
+{
+    if (blockBegun == nullptr)
+        return;
+    const auto channels = juce::jmin((size_t) numSlots, blockBegun->getNumChannels());
     auto& outputs = lfoData.lastOutputs[(size_t) engineIndex];
     for (size_t j = 0; j < (size_t) numSlots; ++j)
-        outputs[j] = slotOn[j] && j < channels ? block.getSample((int) j, n - 1) : 0.0f;
+        outputs[j] = slotOn[j] && j < channels ? blockBegun->getSample((int) j, samplesBegun - 1) : 0.0f;
+    blockBegun = nullptr;
 }
 
 void ModEngineHandler2::renderReference(ModBlock& block, int n, size_t channels, LfoData::SnapData& snap, float ppq,
@@ -94,4 +141,68 @@ void ModEngineHandler2::renderReference(ModBlock& block, int n, size_t channels,
                                 sub.clear();
                         }
                     });
+}
+
+//==============================================================================
+void ModSlotGroup::begin(ModBlock& sharedBlock) noexcept
+{
+    render();
+    shared = &sharedBlock;
+    last = nullptr;
+}
+
+void ModSlotGroup::add(ModEngineHandler2& host, ModBlock& block, float ppq, bool flag, int loopWrapSample,
+                       bool nearLoopEnd, int numSamples)
+{
+    if (count == maxHosts)
+        render();
+    host.takeSlotStates();
+    if (shared == nullptr || !host.rendersAhead(block, numSamples))
+    {
+        // In turn, in the block as the hosts before have left it.
+        render();
+        if (shared != nullptr)
+            copySlotChannels(*shared, block, numSamples);
+        host.renderInTurn(block, ppq, flag, loopWrapSample, nearLoopEnd, numSamples);
+    }
+    else if (host.renderBlock(block, ppq, flag, loopWrapSample, nearLoopEnd, numSamples,
+                              last != nullptr ? last : shared))
+        waiting[(size_t) count++] = &host;
+    last = &block;
+    lastSamples = numSamples;
+}
+
+void ModSlotGroup::render() noexcept
+{
+    for (bool stretches = true; stretches;)
+    {
+        stretches = false;
+        slides.clear();
+        for (int h = 0; h < count; ++h)
+            if (auto& renderer = waiting[(size_t) h]->getRenderer(); renderer.hasStretch())
+            {
+                renderer.beginStretch(&slides);
+                stretches = true;
+            }
+        slides.run();
+        for (int h = 0; h < count; ++h)
+            if (auto& renderer = waiting[(size_t) h]->getRenderer(); renderer.hasStretch())
+                renderer.endStretch(&slides);
+    }
+    for (int h = 0; h < count; ++h)
+        waiting[(size_t) h]->endBlock();
+    count = 0;
+    if (shared != nullptr && last != nullptr && last != shared)
+        copySlotChannels(*last, *shared, lastSamples);
+    last = shared;
+}
+
+void ModSlotGroup::copySlotChannels(const ModBlock& from, ModBlock& to, int numSamples) noexcept
+{
+    const auto channels = juce::jmin((size_t) ModEngineHandler2::numSlots, from.getNumChannels(), to.getNumChannels());
+    const int n = juce::jmin(numSamples, (int) from.getNumSamples(), (int) to.getNumSamples());
+    if (n <= 0)
+        return;
+    for (size_t c = 0; c < channels; ++c)
+        juce::FloatVectorOperations::copy(to.getChannelPointer(c), from.getChannelPointer(c), n);
 }

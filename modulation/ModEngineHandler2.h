@@ -49,6 +49,21 @@ public:
     // are passed on to the slots, which do not use them.
     void processBlock(ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd, int numSamples);
 
+    // processBlock in steps, so that several hosts' slides run side by side
+    // (ModSlotGroup): takeSlotStates takes the power flags and any resync;
+    // renderBlock renders all of the block and returns false, or leaves the
+    // renderer's stretches to run (the block must outlive them; found as for
+    // ModSlotRenderer::beginBlock, then only when rendersAhead), then endBlock
+    // publishes the outputs.
+    void takeSlotStates() noexcept;
+    bool rendersAhead(const ModBlock& block, int numSamples) const noexcept;
+    bool renderBlock(ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd, int numSamples,
+                     const ModBlock* found = nullptr);
+    void endBlock() noexcept;
+    // What processBlock does after takeSlotStates.
+    void renderInTurn(ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd, int numSamples);
+    ModSlotRenderer& getRenderer() noexcept { return renderer; }
+
     // Calls fn(offset, length, first) for each sub-block of a block of n
     // samples: 32 samples first, then 64, the last one shortened.
     template <typename Fn> static void forEachSubBlock(int n, Fn&& fn)
@@ -93,8 +108,51 @@ private:
     std::array<bool, numSlots> slotOn{};
     bool referenceRendering = false;
     ModSlotRenderer renderer;
+    // The block begun last and its samples.
+    ModBlock* blockBegun = nullptr;
+    int samplesBegun = 0;
     MirabelGlobalData& globalData;
     LfoData& lfoData;
 
     JUCE_DECLARE_NON_COPYABLE(ModEngineHandler2)
+};
+
+// The slots of several hosts, each filling its own block, rendered together
+// as if each host filled one shared block in turn: the slides of each
+// stretch run side by side for all of them, which takes the slides' chain of
+// dependent operations once instead of once per host. A slot knob that reads
+// a slot's channel before that slot has played in the block reads what the
+// host before left there (the shared block's for the first host); a host
+// whose slots read that before their slides renders in turn, after the hosts
+// before it have finished. Each host's values are those the shared block
+// would have given it, and the shared block's slot channels end as the last
+// host left them.
+//
+// Audio thread; no allocation.
+class ModSlotGroup
+{
+public:
+    using ModBlock = juce::dsp::AudioBlock<float>;
+    static constexpr int maxHosts = LfoData::numUnits;
+
+    // The shared block of the hosts added from now on (it must outlive render()).
+    void begin(ModBlock& sharedBlock) noexcept;
+    // Takes host's slot states and begins its block, as its processBlock
+    // would with block holding the shared block's slot channels; render()
+    // finishes it (block must outlive that).
+    void add(ModEngineHandler2& host, ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd,
+             int numSamples);
+    // Finishes the blocks of the hosts added, in the order they were added.
+    void render() noexcept;
+
+private:
+    void copySlotChannels(const ModBlock& from, ModBlock& to, int numSamples) noexcept;
+
+    std::array<ModEngineHandler2*, maxHosts> waiting{};
+    int count = 0;
+    ModBlock* shared = nullptr;
+    // The block of the host added last and its samples: what the next host finds.
+    ModBlock* last = nullptr;
+    int lastSamples = 0;
+    ModSlotRenderer::SharedSlides slides;
 };

@@ -300,10 +300,53 @@ forcedinline bool ModSlotRenderer::keepSources(int blockChannels) noexcept
 void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::SnapData& snap, const SlotFlags& on,
                              Engines& engines) noexcept
 {
+    if (!beginBlock(block, n, channels, snap, on, engines))
+        return;
+    while (hasStretch())
+    {
+        beginStretch(nullptr);
+        endStretch(nullptr);
+    }
+}
+
+bool ModSlotRenderer::rendersAhead(int n, int channels, const LfoData::SnapData& snap, const SlotFlags& on,
+                                   const Engines& engines) noexcept
+{
+    const auto readsSlot = [](const auto& param)
+    {
+        if (!param.modActive)
+            return false;
+        for (const int source : param.modSource)
+            if (source >= 1 && source <= numSlots)
+                return true;
+        return false;
+    };
+    int capacity = -1;
+    for (int j = 0; j < juce::jlimit(0, numSlots, channels); ++j)
+    {
+        if (!on[(size_t) j])
+            continue;
+        const auto& rec = snap[(size_t) j];
+        const int slotCapacity = engines[(size_t) j]->phaseBuffer.capacity();
+        if (slotCapacity < juce::jmax(1, juce::jmin(n, simd::maxSamples)) ||
+            (capacity >= 0 && slotCapacity != capacity))
+            return false;
+        capacity = slotCapacity;
+        if ((rec.csync ? readsSlot(rec.ksr) : readsSlot(rec.kfr)) || readsSlot(rec.kph) || readsSlot(rec.kos) ||
+            readsSlot(rec.ksm))
+            return false;
+    }
+    return true;
+}
+
+bool ModSlotRenderer::beginBlock(ModBlock& block, int n, int channels, LfoData::SnapData& snap, const SlotFlags& on,
+                                 Engines& engines, const ModBlock* found) noexcept
+{
+    nextStretch = blockLength = 0;
     n = juce::jmin(n, (int) block.getNumSamples());
     channels = juce::jlimit(0, numSlots, channels);
     if (n <= 0 || channels == 0)
-        return;
+        return false;
     whole = block.getSubBlock(0, (size_t) n);
     // The sample the knobs read: a sub-block that holds it is cut where a
     // slot reads a lower slot of its run.
@@ -345,13 +388,21 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
         for (int j = 0; j < channels; ++j)
             if (!on[(size_t) j])
                 juce::FloatVectorOperations::clear(whole.getChannelPointer((size_t) j), n);
-        return;
+        return false;
     }
 
     if (rendersWhole(n, channels, capacity, alike))
     {
-        renderWhole(block, n, channels, snap, engines);
-        return;
+        foundBlock = found;
+        if (found == nullptr)
+            for (int c = 0; c < channels; ++c)
+                before[(size_t) c] = whole.getChannelPointer((size_t) c)[readPos];
+        stepBlock = &block;
+        stepSnap = &snap;
+        stepEngines = &engines;
+        stepChannels = channels;
+        blockLength = n;
+        return true;
     }
 
     bool first = true;
@@ -371,6 +422,7 @@ void ModSlotRenderer::render(ModBlock& block, int n, int channels, LfoData::Snap
         offset += length;
         first = false;
     }
+    return false;
 }
 
 void ModSlotRenderer::renderRun(ModBlock& block, int from, int to, int offset, int length, bool first,
@@ -682,21 +734,66 @@ float ModSlotRenderer::modulationBefore(const KnobSpec& knob) const noexcept
     return limited(-knobModLimit, knobModLimit, m);
 }
 
-void ModSlotRenderer::renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap,
-                                  Engines& engines) noexcept
+void ModSlotRenderer::SharedSlides::run() noexcept
 {
-    for (int c = 0; c < channels; ++c)
-        before[(size_t) c] = whole.getChannelPointer((size_t) c)[readPos];
-    for (int start = 0; start < n;)
+    if (count > 0)
+        simd::runSlides(lanes, count, n, split);
+}
+
+void ModSlotRenderer::beginStretch(SharedSlides* shared) noexcept
+{
+    // The block's stretches: 32 + 64 samples, then 64 + 64.
+    firstStretch = nextStretch == 0;
+    stretchLength =
+        juce::jmin(blockLength - nextStretch, firstStretch ? firstSubBlockLength + subBlockLength : 2 * subBlockLength);
+    if (!firstStretch)
+        rereadSlotKnobs(*stepEngines, stepChannels);
+    renderStretchBeforeSlides(stretchLength, stepChannels, *stepSnap, *stepEngines);
+
+    sharedFirst = -1;
+    if (slides.count == 0)
+        return;
+    const int n = plans[(size_t) slides.slots[0]].n;
+    const bool joins = shared != nullptr && shared->count + slides.count <= simd::maxSharedLanes &&
+                       (shared->count == 0 || (shared->n == n && shared->split == secondStart));
+    if (!joins)
     {
-        firstStretch = start == 0;
-        const int length =
-            juce::jmin(n - start, firstStretch ? firstSubBlockLength + subBlockLength : 2 * subBlockLength);
-        if (!firstStretch)
-            rereadSlotKnobs(engines, channels);
-        renderStretch(block, start, length, channels, snap, engines);
-        start += length;
+        simd::runSlides(slides.lanes, slides.count, n, secondStart);
+        return;
     }
+    shared->n = n;
+    shared->split = secondStart;
+    sharedFirst = shared->count;
+    for (int l = 0; l < slides.count; ++l)
+    {
+        const auto to = (size_t) (sharedFirst + l);
+        shared->lanes.state[to] = slides.lanes.state[(size_t) l];
+        shared->lanes.rise[to] = slides.lanes.rise[(size_t) l];
+        shared->lanes.fall[to] = slides.lanes.fall[(size_t) l];
+        shared->lanes.rows[to] = slides.lanes.rows[(size_t) l];
+    }
+    shared->count += slides.count;
+}
+
+void ModSlotRenderer::endStretch(const SharedSlides* shared) noexcept
+{
+    if (sharedFirst >= 0 && shared != nullptr)
+        for (int l = 0; l < slides.count; ++l)
+            slides.lanes.state[(size_t) l] = shared->lanes.state[(size_t) (sharedFirst + l)];
+    storeSlideStates(slides, *stepEngines);
+    if (foundBlock != nullptr)
+    {
+        // What the slots find in their channels before they play.
+        for (int c = 0; c < stepChannels; ++c)
+        {
+            const float value = foundBlock->getChannelPointer((size_t) c)[readPos];
+            before[(size_t) c] = value;
+            whole.getChannelPointer((size_t) c)[readPos] = value;
+        }
+        foundBlock = nullptr;
+    }
+    finishStretch(*stepBlock, nextStretch, stretchLength, stepChannels, *stepSnap, *stepEngines);
+    nextStretch += stretchLength;
 }
 
 void ModSlotRenderer::rereadSlotKnobs(Engines& engines, int channels) noexcept
@@ -787,11 +884,11 @@ forcedinline void ModSlotRenderer::renderShapedRow(int j) noexcept
     simd::renderSlot(pass);
 }
 
-void ModSlotRenderer::slideAhead(unsigned slots, Engines& engines) noexcept
+void ModSlotRenderer::collectSlidesAhead(unsigned slots, Engines& engines) noexcept
 {
+    slides.count = 0;
     if (slots == 0)
         return;
-    slides.count = 0;
     for (int j = 0; j < numSlots; ++j)
     {
         if ((slots >> j & 1u) == 0)
@@ -806,8 +903,6 @@ void ModSlotRenderer::slideAhead(unsigned slots, Engines& engines) noexcept
             renderShapedRow(j);
         addSlideLane(slides, *engines[(size_t) j], j);
     }
-    simd::runSlides(slides.lanes, slides.count, plans[(size_t) slides.slots[0]].n, secondStart);
-    storeSlideStates(slides, engines);
 }
 
 forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
@@ -863,8 +958,7 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     rec.dispValue = out[twoSubBlocks ? secondStart : 0] + half;
 }
 
-void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int channels, LfoData::SnapData& snap,
-                                    Engines& engines) noexcept
+void ModSlotRenderer::renderStretchBeforeSlides(int n, int channels, LfoData::SnapData& snap, Engines& engines) noexcept
 {
     // A level reading a slot reads it as the sub-block found it: before the
     // block in the first sub-block when the read position lies in the second.
@@ -954,8 +1048,12 @@ void ModSlotRenderer::renderStretch(ModBlock& block, int start, int n, int chann
             (s.mode != LfoSahEngine2::sampleHoldMode || !firstStretch || !readsSlots(s, levelKnob)))
             slidAhead |= 1u << j;
     }
-    slideAhead(slidAhead, engines);
+    collectSlidesAhead(slidAhead, engines);
+}
 
+void ModSlotRenderer::finishStretch(ModBlock& block, int start, int n, int channels, LfoData::SnapData& snap,
+                                    Engines& engines) noexcept
+{
     // In slot order: a level reads the lower slots' finished outputs.
     for (int j = 0; j < channels; ++j)
     {

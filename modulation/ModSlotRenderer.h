@@ -54,6 +54,44 @@ public:
     void render(ModBlock& block, int n, int channels, LfoData::SnapData& snap, const SlotFlags& on,
                 Engines& engines) noexcept;
 
+    // The slides of several renderers' stretches, run side by side: each
+    // renderer adds its lanes, the slides run once, each takes its lanes back.
+    // Only stretches of the same length and split share them.
+    struct SharedSlides
+    {
+        zu::lfo::simd::SharedSlideLanes lanes;
+        int count = 0;
+        int n = 0;
+        int split = 0;
+
+        void clear() noexcept { count = 0; }
+        void run() noexcept;
+    };
+
+    // render in steps, so that the slides of several renderers run together
+    // (the block, the records and the engines must outlive the steps):
+    // beginBlock does all of the block when it returns false; otherwise, while
+    // hasStretch(), beginStretch renders the next stretch up to its slides
+    // (adding them to shared, or running them itself when shared is null or
+    // holds other stretches' lanes), and after shared has run, endStretch
+    // finishes it.
+    // The knobs that read slots read the slots' channels as the block holds
+    // them before the slots play; with found, as found holds them when the
+    // first stretch finishes instead (at the read position, the only sample
+    // read before the slots write it). A block whose slots read no slot
+    // before the first stretch's slides (rendersAhead) gives the same values
+    // either way once found holds what the block would.
+    bool beginBlock(ModBlock& block, int n, int channels, LfoData::SnapData& snap, const SlotFlags& on,
+                    Engines& engines, const ModBlock* found = nullptr) noexcept;
+    // Whether a block of n samples renders in stretches whose work before the
+    // slides reads no slot's channel: every slot that is on prepared alike for
+    // n, and no rate, phase, offset or smoothing reading a slot.
+    static bool rendersAhead(int n, int channels, const LfoData::SnapData& snap, const SlotFlags& on,
+                             const Engines& engines) noexcept;
+    bool hasStretch() const noexcept { return nextStretch < blockLength; }
+    void beginStretch(SharedSlides* shared) noexcept;
+    void endStretch(const SharedSlides* shared) noexcept;
+
 private:
     using Knobs = zu::lfo::Knobs;
     // The channels a block brings beyond the slots' that the fixed values may
@@ -168,14 +206,16 @@ private:
     // alone moves, and only with the lower slots' outputs. Then the
     // sub-blocks only decide phases, draws and held values, slot by slot, and
     // each slot renders its waveform and finish in one pass over the stretch.
+    // (beginBlock, then the stretches in steps.)
     bool rendersWhole(int n, int channels, int capacity, bool alike) const noexcept;
-    void renderWhole(ModBlock& block, int n, int channels, LfoData::SnapData& snap, Engines& engines) noexcept;
-    // The stretch of length samples from start (firstStretch: the block's first).
-    void renderStretch(ModBlock& block, int start, int length, int channels, LfoData::SnapData& snap,
+    // The stretch of length samples (firstStretch: the block's first) up to
+    // the slides that run before any slot finishes; then, from start, the rest.
+    void renderStretchBeforeSlides(int length, int channels, LfoData::SnapData& snap, Engines& engines) noexcept;
+    void finishStretch(ModBlock& block, int start, int length, int channels, LfoData::SnapData& snap,
                        Engines& engines) noexcept;
     // The slides of the slots in slots, which slide and whose input is known
-    // before any slot finishes: their rows, slid side by side.
-    void slideAhead(unsigned slots, Engines& engines) noexcept;
+    // before any slot finishes: their rows and lanes (slid side by side).
+    void collectSlidesAhead(unsigned slots, Engines& engines) noexcept;
     // Slot j's shaped values over the stretch (before its slide) into its row.
     void renderShapedRow(int j) noexcept;
     // The level of each sub-block of the stretch of slot j.
@@ -280,6 +320,18 @@ private:
     // any slot finishes (one bit a slot).
     SlideSet slides;
     unsigned slidAhead = 0;
+    // The block rendered in steps: where its next stretch starts, its
+    // length, and where the stretch begun put its lanes among the shared
+    // slides (-1: it ran them itself).
+    ModBlock* stepBlock = nullptr;
+    LfoData::SnapData* stepSnap = nullptr;
+    Engines* stepEngines = nullptr;
+    int stepChannels = 0;
+    int nextStretch = 0;
+    int blockLength = 0;
+    int stretchLength = 0;
+    int sharedFirst = -1;
+    const ModBlock* foundBlock = nullptr;
     alignas(16) float phaseRow[zu::lfo::simd::rowLength]{};
     alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
     alignas(16) float spareRow[zu::lfo::simd::rowLength]{};

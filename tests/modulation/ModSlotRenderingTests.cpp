@@ -480,6 +480,113 @@ TEST(ModSlotRendering, SubBlocksWhosePhasesRunAsOneChainPlayAsTwo)
         }
 }
 
+TEST(ModSlotRendering, HostsRenderedTogetherGiveWhatEachGivesInTurn)
+{
+    // Hosts filling one shared block in turn, against the same hosts each
+    // filling its own block (the macros shared) in a group, bit for bit. The
+    // levels read lower slots, slot 0's a higher one: before its slots play, a
+    // host reads what the host before left (bipolar slots move the levels).
+    // Two hosts have a phase and a rate reading slots (they render in turn),
+    // one goes off and on, resyncs come; blocks of one and of several stretches.
+    const int blockSizes[] = {64, 512, 100, 37, 20, 97, 256, 35, 1, 96, 72, 64, 64, 128};
+    constexpr int numHosts = 7;
+    struct Hosts
+    {
+        explicit Hosts(MirabelGlobalData& global) : shared(16, maxBlock)
+        {
+            shared.clear();
+            for (int u = 0; u < numHosts; ++u)
+            {
+                auto& host = hosts.emplace_back(std::make_unique<ModEngineHandler2>(global, lfo, u));
+                host->prepare({sampleRate, (juce::uint32) maxBlock, 1});
+                for (int j = 0; j < 8; ++j)
+                    host->getSlotEngine(j).seedRandom(100 * u + j);
+                auto& snap = lfo.unitSnaps[(size_t) u][0];
+                setUpSlots(snap, u % 3, u % 2 == 0, true);
+                for (int j = 0; j < 8; ++j)
+                    snap[(size_t) j].bbi = (j + u) % 3 == 1;
+                if (u != 2 && u != 5)
+                {
+                    setSource(snap[2].kph, 1, 0, 0.0f);
+                    setSource(snap[1].ksm, 1, 0, 0.0f);
+                }
+            }
+        }
+
+        LfoData lfo;
+        std::vector<std::unique_ptr<ModEngineHandler2>> hosts;
+        juce::AudioBuffer<float> shared;
+    };
+    RegisterWidths widths;
+    for (const bool wide : widths.available())
+    {
+        zu::lfo::simd::allowWideRegisters(wide);
+        SCOPED_TRACE(wide ? "256-bit" : "128-bit");
+        MirabelGlobalData global;
+        global.bpm = 132.0;
+        Hosts inTurn(global), together(global);
+        // Each host of the group its own slot channels, the macros shared.
+        juce::AudioBuffer<float> slotChannels(8 * numHosts, maxBlock);
+        slotChannels.clear();
+        std::array<std::array<float*, 16>, numHosts> pointers{};
+        std::vector<juce::dsp::AudioBlock<float>> blocks;
+        for (int u = 0; u < numHosts; ++u)
+        {
+            for (int c = 0; c < 16; ++c)
+                pointers[(size_t) u][(size_t) c] =
+                    c < 8 ? slotChannels.getWritePointer(8 * u + c) : together.shared.getWritePointer(c);
+            blocks.emplace_back(pointers[(size_t) u].data(), 16, (size_t) maxBlock);
+        }
+        ModSlotGroup group;
+        juce::AudioBuffer<float> expected(8 * numHosts, maxBlock);
+        for (int b = 0; b < 700; ++b)
+        {
+            const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+            fillMacros(inTurn.shared, b);
+            fillMacros(together.shared, b);
+            if (b % 100 == 50)
+                for (auto* side : {&inTurn, &together})
+                {
+                    auto& on = side->lfo.unitSnaps[3][0][(size_t) (b / 100)].pwr;
+                    on = !on.load();
+                    side->hosts[(size_t) (b / 100) % numHosts]->setResyncRequest();
+                }
+            const float ppq = (float) global.ppq.load();
+            juce::dsp::AudioBlock<float> sharedBlock(inTurn.shared);
+            for (int u = 0; u < numHosts; ++u)
+            {
+                inTurn.hosts[(size_t) u]->processBlock(sharedBlock, ppq, true, -1, false, n);
+                for (int c = 0; c < 8; ++c)
+                    expected.copyFrom(8 * u + c, 0, inTurn.shared, c, 0, n);
+            }
+            juce::dsp::AudioBlock<float> groupShared(together.shared);
+            group.begin(groupShared);
+            for (int u = 0; u < numHosts; ++u)
+                group.add(*together.hosts[(size_t) u], blocks[(size_t) u], ppq, true, -1, false, n);
+            group.render();
+            global.ppq = global.ppq.load() + n * global.bpm.load() / (60.0 * sampleRate);
+
+            for (int u = 0; u < numHosts; ++u)
+                for (int j = 0; j < 8; ++j)
+                {
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ(slotChannels.getSample(8 * u + j, i), expected.getSample(8 * u + j, i))
+                            << "host " << u << " slot " << j << " block " << b << " sample " << i;
+                    ASSERT_EQ(together.lfo.lastOutputs[(size_t) u][(size_t) j].load(),
+                              inTurn.lfo.lastOutputs[(size_t) u][(size_t) j].load());
+                    const auto& x = inTurn.lfo.unitSnaps[(size_t) u][0][(size_t) j];
+                    const auto& y = together.lfo.unitSnaps[(size_t) u][0][(size_t) j];
+                    ASSERT_EQ(x.dispValue.load(), y.dispValue.load()) << u << " " << j;
+                    ASSERT_EQ(x.dispHeldValue.load(), y.dispHeldValue.load()) << u << " " << j;
+                }
+            // The shared block's slot channels as the last host left them.
+            for (int c = 0; c < 8; ++c)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_EQ(together.shared.getSample(c, i), inTurn.shared.getSample(c, i)) << c << " " << i;
+        }
+    }
+}
+
 //==============================================================================
 // Random set-ups against the reference
 
@@ -1032,63 +1139,82 @@ TEST(ModSlotKernels, WideAndNarrowPhaseChainsGiveTheSameValues)
             }
 }
 
-TEST(ModSlotKernels, SlidesAreTheSlideSampleBySample)
+namespace
 {
-    // Side by side, one or two coefficients, lanes 1 to 8, the slides of
-    // smoothing 0 (the shortest), 0.2, 0.6 and 1 (the longest) at 44.1 and
-    // 96 kHz: every sample and the last output are the slide's own (ZuSlide,
-    // the reference), bit for bit. Only the lanes asked for are read and
-    // written.
+// Lanes used of a set of slides against the slide sample by sample, bit for
+// bit: only the lanes asked for are read and written.
+template <int capacity> void checkSlides(int n, int used, bool twoTimes)
+{
     using namespace zu::lfo::simd;
+    SCOPED_TRACE(testing::Message() << "n " << n << ", lanes " << used << " of " << capacity
+                                    << (twoTimes ? ", two times" : ""));
     const float times[] = {zu::lfo::slideSeconds(0.0f), zu::lfo::slideSeconds(0.2f), zu::lfo::slideSeconds(0.6f),
                            zu::lfo::slideSeconds(1.0f)};
+    struct alignas(16) Row
+    {
+        float samples[rowLength];
+    };
+    std::vector<Row> rows((size_t) capacity);
+    SlideLaneSet<capacity> lanes;
+    std::vector<std::vector<float>> expected((size_t) used);
+    std::vector<float> lastOutput((size_t) used);
+    for (int l = 0; l < capacity; ++l)
+    {
+        float* row = rows[(size_t) l].samples;
+        for (int i = 0; i < rowLength; ++i)
+            row[i] = l < used ? 0.5f + 0.45f * std::sin(0.29f * (float) (i + 7 * l)) : 99.0f;
+        lanes.rows[(size_t) l] = row;
+        if (l >= used)
+        {
+            lanes.state[(size_t) l] = 55.0f;
+            lanes.rise[(size_t) l] = lanes.fall[(size_t) l] = 7.0f;
+            continue;
+        }
+        zu::zudsp::ZuSlide<float> slide;
+        slide.prepare({l % 2 == 0 ? 96000.0 : 44100.0, 128, 1});
+        slide.setSlideUp(times[(size_t) l % std::size(times)]);
+        // Lanes of one coefficient and of two in one run.
+        slide.setSlideDown(twoTimes && l % 3 != 2 ? 0.01f : times[(size_t) l % std::size(times)]);
+        slide.setState(0.1f * (float) (l % 11), 0);
+        lanes.state[(size_t) l] = slide.getState(0);
+        lanes.rise[(size_t) l] = slide.getRiseCoefficient();
+        lanes.fall[(size_t) l] = slide.getFallCoefficient();
+        auto& e = expected[(size_t) l];
+        e.assign(row, row + n);
+        float* data = e.data();
+        juce::dsp::AudioBlock<float> block(&data, 1, (size_t) n);
+        slide.processBlock(block, n);
+        lastOutput[(size_t) l] = e.back();
+    }
+    runSlides(lanes, used, n);
+    for (int l = 0; l < capacity; ++l)
+        for (int i = 0; i < n; ++i)
+        {
+            const float value = rows[(size_t) l].samples[i];
+            if (l < used)
+                ASSERT_EQ(value, expected[(size_t) l][(size_t) i]) << "lane " << l << ", sample " << i;
+            else
+                ASSERT_EQ(value, 99.0f) << "lane " << l << " not asked for was written";
+        }
+    for (int l = 0; l < used; ++l)
+        ASSERT_EQ(lanes.state[(size_t) l], lastOutput[(size_t) l]) << "lane " << l;
+}
+} // namespace
+
+TEST(ModSlotKernels, SlidesAreTheSlideSampleBySample)
+{
+    // The slides run side by side give each lane the values of the slide
+    // sample by sample (the slots' own, and so the reference's): a unit's
+    // lanes, and those of all units together, run sixteen at a time.
+    using namespace zu::lfo::simd;
     for (const int n : {1, 5, 32, 64, 96, 128})
-        for (const int used : {1, 3, 4, 6, 8})
-            for (const bool twoTimes : {false, true})
-            {
-                SCOPED_TRACE(testing::Message() << "n " << n << ", lanes " << used << (twoTimes ? ", two times" : ""));
-                alignas(16) float rows[maxLanes][rowLength]{};
-                SlideLanes lanes;
-                std::vector<std::vector<float>> expected((size_t) used);
-                std::vector<float> lastOutput((size_t) used);
-                for (int l = 0; l < maxLanes; ++l)
-                {
-                    for (int i = 0; i < rowLength; ++i)
-                        rows[l][i] = l < used ? 0.5f + 0.45f * std::sin(0.29f * (float) (i + 7 * l)) : 99.0f;
-                    lanes.rows[(size_t) l] = rows[l];
-                    if (l >= used)
-                    {
-                        lanes.state[(size_t) l] = 55.0f;
-                        lanes.rise[(size_t) l] = lanes.fall[(size_t) l] = 7.0f;
-                        continue;
-                    }
-                    zu::zudsp::ZuSlide<float> slide;
-                    slide.prepare({l % 2 == 0 ? 96000.0 : 44100.0, 128, 1});
-                    slide.setSlideUp(times[(size_t) l % std::size(times)]);
-                    slide.setSlideDown(twoTimes ? 0.01f : times[(size_t) l % std::size(times)]);
-                    slide.setState(0.1f * (float) l, 0);
-                    lanes.state[(size_t) l] = slide.getState(0);
-                    lanes.rise[(size_t) l] = slide.getRiseCoefficient();
-                    lanes.fall[(size_t) l] = slide.getFallCoefficient();
-                    auto& e = expected[(size_t) l];
-                    e.assign(rows[l], rows[l] + n);
-                    float* data = e.data();
-                    juce::dsp::AudioBlock<float> block(&data, 1, (size_t) n);
-                    slide.processBlock(block, n);
-                    lastOutput[(size_t) l] = e.back();
-                }
-                runSlides(lanes, used, n);
-                for (int l = 0; l < maxLanes; ++l)
-                    for (int i = 0; i < n; ++i)
-                    {
-                        if (l < used)
-                            ASSERT_EQ(rows[l][i], expected[(size_t) l][(size_t) i]) << "lane " << l << ", sample " << i;
-                        else
-                            ASSERT_EQ(rows[l][i], 99.0f) << "lane " << l << " not asked for was written";
-                    }
-                for (int l = 0; l < used; ++l)
-                    ASSERT_EQ(lanes.state[(size_t) l], lastOutput[(size_t) l]) << "lane " << l;
-            }
+        for (const bool twoTimes : {false, true})
+        {
+            for (const int used : {1, 3, 4, 6, 8})
+                ASSERT_NO_FATAL_FAILURE(checkSlides<maxLanes>(n, used, twoTimes));
+            for (const int used : {1, 15, 16, 17, 30, 33, 64, 119, 120, maxSharedLanes})
+                ASSERT_NO_FATAL_FAILURE(checkSlides<maxSharedLanes>(n, used, twoTimes));
+        }
 }
 
 TEST(ModSlotKernels, WideAndNarrowPassesGiveTheSameValues)
