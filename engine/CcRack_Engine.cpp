@@ -44,13 +44,19 @@ void CcRack_Engine::handleParamModKnobVal(ModBlock& modBlock, float& value, cons
     value = juce::jlimit(0.0f, 1.0f, value);
 }
 
+void CcRack_Engine::beginBlock(UnitBlockContext& block, ModSlotGroup* slots)
+{
+    processModEngine(block.modBlock, (float) block.ppq, block.playing, block.wrapSample, block.nearLoopEnd,
+                     block.numSamples, slots);
+}
+
 void CcRack_Engine::processBlock(UnitBlockContext& block)
 {
+    if (!takeBegunBlock())
+        beginBlock(block, nullptr);
     auto& unit = rackData.units[(size_t) unitIndex];
     auto& modBlock = block.modBlock;
     const int numSamples = block.numSamples;
-
-    processModEngine(modBlock, (float) block.ppq, block.playing, block.wrapSample, block.nearLoopEnd, numSamples);
 
     unitOn = unit.pwr;
     if (unit.resendRequest.exchange(false))

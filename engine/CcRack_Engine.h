@@ -40,6 +40,10 @@ public:
     void restoreNewState() noexcept;
 
     void processBlock(UnitBlockContext& block);
+    // The block's start up to and including the modulation slots, which go
+    // to slots to be rendered with the other units' (null: rendered now);
+    // processBlock goes on from there.
+    void beginBlock(UnitBlockContext& block, ModSlotGroup* slots);
 
     // Moves a knob value by its modulation, kept to 0..1.
     void handleParamModKnobVal(ModBlock& modBlock, float& value, const MyParam<float>& kval, int samplePos,

@@ -50,17 +50,18 @@ void CcSEQ_Engine::handleParamModStepCcVal(ModBlock& modBlock, float& value, MyP
     value = juce::jlimit(0.0f, 1.0f, value);
 }
 
+void CcSEQ_Engine::beginBlock(UnitBlockContext& block, ModSlotGroup* slots)
+{
+    beginClockedBlock(block, slots, zu::units::unitIdOf(unitType, unitIndex), ccData.units[(size_t) unitIndex], [] {});
+}
+
 void CcSEQ_Engine::processBlock(UnitBlockContext& block)
 {
-    const auto& unit = ccData.units[(size_t) unitIndex];
+    if (!takeBegunBlock())
+        beginBlock(block, nullptr);
     auto& modBlock = block.modBlock;
     const double ppq = block.ppq;
     const int numSamples = block.numSamples;
-
-    takeSnapshotRequest(
-        block.snapshotRequests[(size_t) zu::units::requestIndexOf(zu::units::unitIdOf(unitType, unitIndex))],
-        unit.pendingSnapshot, unit.currentSnapshot);
-    runModulationSlots(modBlock, ppq, block.playing, block.wrapSample, block.nearLoopEnd, numSamples);
     prepareSeqBlockProcess(ccData, block.clockResetResync, numSamples);
 
     bool on = false;

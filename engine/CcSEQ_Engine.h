@@ -35,6 +35,10 @@ public:
     void restoreNewState() noexcept { restoreConstructionState(); }
 
     void processBlock(UnitBlockContext& block);
+    // The block's start up to and including the modulation slots, which go
+    // to slots to be rendered with the other units' (null: rendered now);
+    // processBlock goes on from there.
+    void beginBlock(UnitBlockContext& block, ModSlotGroup* slots);
 
     // The block preparation: swing, hold-off, the clock settings of the
     // snapshot and the reset and resync requests.

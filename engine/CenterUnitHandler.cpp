@@ -249,6 +249,8 @@ void CenterUnitHandler::createUnitInstance(int type, int index)
 void CenterUnitHandler::prepare(const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
+    slotChannelLength = (int) newSpec.maximumBlockSize;
+    slotChannels.calloc((size_t) numUnitIds * (size_t) ModEngineHandler2::numSlots * (size_t) slotChannelLength);
     for (const int id : prepareOrder)
         if (hasEngine(id))
             prepareEngine(id);
@@ -341,6 +343,57 @@ void CenterUnitHandler::runListed(int unitId, BlockContext& block)
         globalData.centerUnitsChanged = true;
 }
 
+bool CenterUnitHandler::setUnitModBlocks(const juce::dsp::AudioBlock<float>& shared) noexcept
+{
+    const auto channels = shared.getNumChannels();
+    const auto n = shared.getNumSamples();
+    if (slotChannels == nullptr || channels > (size_t) maxModChannels || n > (size_t) slotChannelLength)
+        return false;
+    for (size_t u = 0; u < (size_t) numUnitIds; ++u)
+    {
+        auto& pointers = unitChannels[u];
+        for (size_t c = 0; c < channels; ++c)
+            pointers[c] =
+                c < (size_t) ModEngineHandler2::numSlots
+                    ? slotChannels + (u * (size_t) ModEngineHandler2::numSlots + c) * (size_t) slotChannelLength
+                    : shared.getChannelPointer(c);
+        unitModBlocks[u] = juce::dsp::AudioBlock<float>(pointers.data(), channels, n);
+    }
+    return true;
+}
+
+template <typename Fn>
+void CenterUnitHandler::withUnitModBlock(int unitId, BlockContext& block, bool unitBlocks, Fn&& fn)
+{
+    if (!unitBlocks || !isValidUnitId(unitId))
+    {
+        fn();
+        return;
+    }
+    const auto shared = block.modBlock;
+    block.modBlock = unitModBlocks[(size_t) (unitId - 1)];
+    fn();
+    block.modBlock = shared;
+}
+
+bool CenterUnitHandler::beginUnitBlocks(const CenterUnitList& order, BlockContext& block)
+{
+    sharedModBlock = block.modBlock;
+    if (!slotsTogether || !setUnitModBlocks(sharedModBlock))
+        return false;
+    // The units' slots read nothing another unit's stepping writes: the
+    // snapshot requests come from the chainer, the records and flags they
+    // read are the unit's own, and each unit's slots render after its own
+    // snapshot request and resync as before.
+    slotGroup.begin(sharedModBlock);
+    for (const int id : order)
+        if (hasEngine(id))
+            withUnitModBlock(id, block, true,
+                             [&] { visitEngine(id, [&](auto& engine) { engine.beginBlock(block, &slotGroup); }); });
+    slotGroup.render();
+    return true;
+}
+
 void CenterUnitHandler::processBlock(UnitBlockContext& block)
 {
     if (block.recording)
@@ -354,10 +407,16 @@ void CenterUnitHandler::processBlock(UnitBlockContext& block)
     block.clockResetResync = clockResetResync;
     block.ccLaneTargets = &ccLaneTargets;
 
-    // The octave-transpose unit runs first: it may replace the global octave
-    // and transpose before the pitch units read them.
+    // The run order. The octave-transpose unit runs first: it may replace
+    // the global octave and transpose before the pitch units read them.
+    CenterUnitList order;
+    const auto runsNext = [&order](int id)
+    {
+        if (order.count < CenterUnitList::capacity)
+            order.ids[(size_t) order.count++] = id;
+    };
     if (units.contains(octTpUnitId))
-        runListed(octTpUnitId, block);
+        runsNext(octTpUnitId);
     else
     {
         if (hasEngine(octTpUnitId))
@@ -376,23 +435,26 @@ void CenterUnitHandler::processBlock(UnitBlockContext& block)
     // Parameter units fill the target events that the pitch units read in this block.
     // A damaged list may name a unit twice (the list is sorted): an engine
     // still steps at most once per block.
-    const CenterUnitList paramPass = units;
     int previous = 0;
-    for (const int id : paramPass)
+    for (const int id : units)
     {
         if (isParamUnit(id) && id != previous)
-            runListed(id, block);
+            runsNext(id);
+        previous = id;
+    }
+    previous = 0;
+    for (const int id : units)
+    {
+        if (isValidUnitId(id) && id != octTpUnitId && !isParamUnit(id) && id != previous)
+            runsNext(id);
         previous = id;
     }
 
-    const CenterUnitList otherPass = units;
-    previous = 0;
-    for (const int id : otherPass)
-    {
-        if (isValidUnitId(id) && id != octTpUnitId && !isParamUnit(id) && id != previous)
-            runListed(id, block);
-        previous = id;
-    }
+    // All units' modulation slots first, together, then the units in turn,
+    // each reading its own slots' channels.
+    const bool unitBlocks = beginUnitBlocks(order, block);
+    for (const int id : order)
+        withUnitModBlock(id, block, unitBlocks, [&] { runListed(id, block); });
 
     for (int id = 1; id <= 12; ++id)
         if (!units.contains(id) && hasEngine(id))

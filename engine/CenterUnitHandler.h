@@ -87,6 +87,10 @@ public:
     // Runs the listed units over one block. The handler sets the block's
     // clock requests and lane lists in the context and hands it to every engine.
     void processBlock(UnitBlockContext& block);
+    // Whether all units' modulation slots render together before the units
+    // step (the default), or each unit's within its turn, in the shared
+    // block (what tests compare the first with). Both give the same output.
+    void setSlotsRenderedTogether(bool together) noexcept { slotsTogether = together; }
 
     bool hasEngine(int unitId) const noexcept;
     // The engine of a listed pitch unit (ids 1..4), null while it has none.
@@ -123,6 +127,14 @@ private:
     void runEngine(int unitId, BlockContext& block);
     // Runs a listed unit, or asks the next block to create its missing engine.
     void runListed(int unitId, BlockContext& block);
+    // Every unit of order begins its block and adds its modulation slots to
+    // slotGroup, which renders them together; false (nothing done) when the
+    // units' own slot channels cannot hold the block.
+    bool beginUnitBlocks(const CenterUnitList& order, BlockContext& block);
+    // Points each unit's block at its own slot channels and the block's macros.
+    bool setUnitModBlocks(const juce::dsp::AudioBlock<float>& shared) noexcept;
+    // Calls fn with block.modBlock the unit's own block (when unitBlocks).
+    template <typename Fn> void withUnitModBlock(int unitId, BlockContext& block, bool unitBlocks, Fn&& fn);
     bool takeUnitList() noexcept;
 
     // The shared tables every engine reads; held here so that engines need
@@ -146,6 +158,19 @@ private:
     std::array<bool, numUnitIds> slotInUse{};
     CenterUnitList lastRunOrder;
     SeqClock<double>::RampMemo clockRampMemo;
+
+    // Each unit's own modulation slot channels (unit id - 1's, prepared for
+    // the longest block), so that all units' slots render together, before
+    // the units step, into blocks that share the macros' channels; the group
+    // gives every unit what one shared block filled in turn would.
+    static constexpr int maxModChannels = 16;
+    juce::HeapBlock<float> slotChannels;
+    int slotChannelLength = 0;
+    std::array<std::array<float*, maxModChannels>, numUnitIds> unitChannels{};
+    std::array<juce::dsp::AudioBlock<float>, numUnitIds> unitModBlocks;
+    juce::dsp::AudioBlock<float> sharedModBlock;
+    ModSlotGroup slotGroup;
+    bool slotsTogether = true;
 
     MirabelGlobalData& globalData;
     CtrPtchSqData& pitchData;

@@ -74,18 +74,18 @@ void OctTpSEQ_Engine::handleParamModStepOctTopVal(ModBlock& modBlock, int& stepO
     }
 }
 
+void OctTpSEQ_Engine::beginBlock(UnitBlockContext& block, ModSlotGroup* slots)
+{
+    beginClockedBlock(block, slots, zu::units::octTpUnitId, octTpData.units[0], [this] { clearOutput(); });
+}
+
 void OctTpSEQ_Engine::processBlock(UnitBlockContext& block)
 {
-    const auto& unit = octTpData.units[0];
+    if (!takeBegunBlock())
+        beginBlock(block, nullptr);
     auto& modBlock = block.modBlock;
     const double ppq = block.ppq;
     const int numSamples = block.numSamples;
-
-    takeSnapshotRequest(block.snapshotRequests[(size_t) zu::units::requestIndexOf(zu::units::octTpUnitId)],
-                        unit.pendingSnapshot, unit.currentSnapshot);
-    if (resetThisBlock)
-        clearOutput();
-    runModulationSlots(modBlock, ppq, block.playing, block.wrapSample, block.nearLoopEnd, numSamples);
     prepareSeqBlockProcess(octTpData, block.clockResetResync, numSamples);
     globalData.octTpOn = unitOn;
 

@@ -49,21 +49,21 @@ void PrmSEQ_Engine::prepareSeqBlockProcess(CtrPrmSqData& paramModel, const std::
     applyClockRequests(clockResetResync, unit.resyncRequest.exchange(false));
 }
 
+void PrmSEQ_Engine::beginBlock(UnitBlockContext& block, ModSlotGroup* slots)
+{
+    // The chainer's restart drops the held entry with the unit's step state.
+    beginClockedBlock(block, slots, zu::units::unitIdOf(unitType, unitIndex), paramData.units[(size_t) unitIndex],
+                      [this] { lastOutput.clear(); });
+}
+
 void PrmSEQ_Engine::processBlock(UnitBlockContext& block)
 {
-    const auto& unit = paramData.units[(size_t) unitIndex];
+    if (!takeBegunBlock())
+        beginBlock(block, nullptr);
     auto& modBlock = block.modBlock;
     auto& events = block.prmSqTargetEvents;
     const double ppq = block.ppq;
     const int numSamples = block.numSamples;
-
-    takeSnapshotRequest(
-        block.snapshotRequests[(size_t) zu::units::requestIndexOf(zu::units::unitIdOf(unitType, unitIndex))],
-        unit.pendingSnapshot, unit.currentSnapshot);
-    // The chainer's restart drops the held entry with the unit's step state.
-    if (resetThisBlock)
-        lastOutput.clear();
-    runModulationSlots(modBlock, ppq, block.playing, block.wrapSample, block.nearLoopEnd, numSamples);
     prepareSeqBlockProcess(paramData, block.clockResetResync, numSamples);
 
     if (!runClockAndTrigger(modBlock, snap.sclk, block.swing, ppq, block.nearLoopEnd, block.wrapSample, numSamples))

@@ -54,6 +54,10 @@ public:
     // pitch units it targets and reads its own snapshot request (-1 keep,
     // 0..7 snapshot, 8 restart) and the block's reset and resync requests.
     void processBlock(UnitBlockContext& block);
+    // The block's start up to and including the modulation slots, which go
+    // to slots to be rendered with the other units' (null: rendered now);
+    // processBlock goes on from there.
+    void beginBlock(UnitBlockContext& block, ModSlotGroup* slots);
 
     // The entry sent in every block until the next step: empty or one entry.
     const std::vector<PrmSqTargetEntry>& getLastOutput() const noexcept { return lastOutput; }

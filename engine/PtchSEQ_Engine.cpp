@@ -88,18 +88,20 @@ void PtchSEQ_Engine::prepareSeqBlockProcess(CtrPtchSqData& pitchModel, std::pair
                 restartPending = true;
 }
 
+void PtchSEQ_Engine::beginBlock(UnitBlockContext& block, ModSlotGroup* slots)
+{
+    beginClockedBlock(block, slots, zu::units::unitIdOf(unitType, unitIndex), pitchData.units[(size_t) unitIndex],
+                      [] {});
+}
+
 void PtchSEQ_Engine::processBlock(UnitBlockContext& block)
 {
-    const auto& unit = pitchData.units[(size_t) unitIndex];
+    if (!takeBegunBlock())
+        beginBlock(block, nullptr);
     auto& modBlock = block.modBlock;
     auto& targetEvents = block.prmSqTargetEvents[(size_t) unitIndex];
     const double ppq = block.ppq;
     const int numSamples = block.numSamples;
-
-    takeSnapshotRequest(
-        block.snapshotRequests[(size_t) zu::units::requestIndexOf(zu::units::unitIdOf(unitType, unitIndex))],
-        unit.pendingSnapshot, unit.currentSnapshot);
-    runModulationSlots(modBlock, ppq, block.playing, block.wrapSample, block.nearLoopEnd, numSamples);
     const bool hasTargetEvents = !targetEvents.empty();
     prepareSeqBlockProcess(pitchData, block.clockResetResync, hasTargetEvents, targetEvents, numSamples);
     if (hasTargetEvents)

@@ -82,6 +82,10 @@ public:
     // request (-1 keep, 0..7 snapshot, 8 restart), the global octave (x) and
     // transpose (y) in semitones and the block's reset and resync requests.
     void processBlock(UnitBlockContext& block);
+    // The block's start up to and including the modulation slots, which go
+    // to slots to be rendered with the other units' (null: rendered now);
+    // processBlock goes on from there.
+    void beginBlock(UnitBlockContext& block, ModSlotGroup* slots);
 
     // The block preparation: swing, hold-off, the clock settings of the
     // snapshot, the cycles per bar of the division, the reset and resync

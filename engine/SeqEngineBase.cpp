@@ -638,9 +638,13 @@ void SeqEngineBase::stepProbProcess(const float& prob, bool& on)
 // Modulation slots and swing
 
 void SeqEngineBase::processModEngine(ModBlock& modBlock, float ppq, bool playing, int wrapSample, bool nearLoopEnd,
-                                     int numSamples)
+                                     int numSamples, ModSlotGroup* slots)
 {
-    modHandler.processBlock(modBlock, ppq, playing, wrapSample, nearLoopEnd, numSamples);
+    blockBegun = slots != nullptr;
+    if (slots != nullptr)
+        slots->add(modHandler, modBlock, ppq, playing, wrapSample, nearLoopEnd, numSamples);
+    else
+        modHandler.processBlock(modBlock, ppq, playing, wrapSample, nearLoopEnd, numSamples);
 }
 
 void SeqEngineBase::resyncModEngine() noexcept
@@ -721,11 +725,11 @@ int SeqEngineBase::takeSnapshotRequest(int request, int pendingSnapshot, int cur
 }
 
 void SeqEngineBase::runModulationSlots(ModBlock& modBlock, double ppq, bool playing, int wrapSample, bool nearLoopEnd,
-                                       int numSamples)
+                                       int numSamples, ModSlotGroup* slots)
 {
     if (resyncFlag || startFlag)
         resyncModEngine();
-    processModEngine(modBlock, (float) ppq, playing, wrapSample, nearLoopEnd, numSamples);
+    processModEngine(modBlock, (float) ppq, playing, wrapSample, nearLoopEnd, numSamples, slots);
 }
 
 void SeqEngineBase::beginBlockSettings(const BlockSettings& settings, int numSamples)

@@ -17,6 +17,7 @@
 #include "PrmSqTargetEvents.h"
 #include "SeqClock.h"
 #include "StepOrderQueue.h"
+#include "UnitBlockContext.h"
 #include "ModEngineHandler2.h"
 
 #include "MirabelGlobalData.h"
@@ -241,9 +242,10 @@ public:
     //==========================================================================
     // Modulation slots and swing.
 
-    // Runs the unit's modulation slots, which write channels 0 to 7 of the block.
-    void processModEngine(ModBlock& modBlock, float ppq, bool playing, int wrapSample, bool nearLoopEnd,
-                          int numSamples);
+    // Runs the unit's modulation slots, which write channels 0 to 7 of the
+    // block; with slots, adds them to the group, which renders them later.
+    void processModEngine(ModBlock& modBlock, float ppq, bool playing, int wrapSample, bool nearLoopEnd, int numSamples,
+                          ModSlotGroup* slots = nullptr);
     // The slots re-align at their next block.
     void resyncModEngine() noexcept;
     // The memo of phase ramps the unit clock shares with the other units' clocks.
@@ -286,6 +288,10 @@ public:
     bool isResyncFlagSet() const noexcept { return resyncFlag; }
     // The entry of the current-step display array, -1 for the CC racks.
     int getDisplayIndex() const noexcept;
+    // Whether the block's start up to the modulation slots ran already (the
+    // unit handler's beginBlock, with the slots added to its group); lowers
+    // the mark, which the engine's processBlock reads first.
+    bool takeBegunBlock() noexcept { return std::exchange(blockBegun, false); }
     const ModSlotHost& getModSlots() const noexcept { return modHandler; }
     ModSlotHost& getModSlots() noexcept { return modHandler; }
 
@@ -390,9 +396,24 @@ protected:
     // else the current one. A request above 7 (the chainer's restart) plays
     // snapshot 0 and resets the unit for this block. Returns the snapshot index.
     int takeSnapshotRequest(int request, int pendingSnapshot, int currentSnapshot);
+    // The block's start of a clocked unit up to its modulation slots: the
+    // snapshot request of unitId with the unit model's pending and current
+    // snapshot, onReset() when the request resets the unit, then the slots
+    // (added to slots when not null).
+    template <typename UnitModel, typename OnReset>
+    void beginClockedBlock(UnitBlockContext& block, ModSlotGroup* slots, int unitId, const UnitModel& unit,
+                           OnReset&& onReset)
+    {
+        takeSnapshotRequest(block.snapshotRequests[(size_t) zu::units::requestIndexOf(unitId)], unit.pendingSnapshot,
+                            unit.currentSnapshot);
+        if (resetThisBlock)
+            onReset();
+        runModulationSlots(block.modBlock, block.ppq, block.playing, block.wrapSample, block.nearLoopEnd,
+                           block.numSamples, slots);
+    }
     // Re-aligns the slots when the unit is about to realign, then runs them.
     void runModulationSlots(ModBlock& modBlock, double ppq, bool playing, int wrapSample, bool nearLoopEnd,
-                            int numSamples);
+                            int numSamples, ModSlotGroup* slots = nullptr);
     // Swing state, hold-off countdown, per-block clears and the clock values.
     void beginBlockSettings(const BlockSettings& settings, int numSamples);
     // The block's reset and resync requests for this unit's target flag, and
@@ -522,6 +543,7 @@ protected:
     ChordData& chordData;
     LfoData& lfoData;
     ModSlotHost modHandler;
+    bool blockBegun = false;
     // The unit's copy of the scale model's table (pitch class -> semitone from
     // the C of the note's octave); identity until a pitch unit copies one.
     std::array<int, 12> scaleTable = identityScaleTable();

@@ -154,25 +154,33 @@ void ModSlotGroup::begin(ModBlock& sharedBlock) noexcept
 void ModSlotGroup::add(ModEngineHandler2& host, ModBlock& block, float ppq, bool flag, int loopWrapSample,
                        bool nearLoopEnd, int numSamples)
 {
-    if (count == maxHosts)
+    if (added == maxHosts)
         render();
+    auto& hostBlock = blocks[(size_t) added++];
+    hostBlock = block;
     host.takeSlotStates();
-    if (shared == nullptr || !host.rendersAhead(block, numSamples))
+    if (shared == nullptr || !host.rendersAhead(hostBlock, numSamples))
     {
         // In turn, in the block as the hosts before have left it.
-        render();
+        finishWaiting();
         if (shared != nullptr)
-            copySlotChannels(*shared, block, numSamples);
-        host.renderInTurn(block, ppq, flag, loopWrapSample, nearLoopEnd, numSamples);
+            copySlotChannels(*shared, hostBlock, numSamples);
+        host.renderInTurn(hostBlock, ppq, flag, loopWrapSample, nearLoopEnd, numSamples);
     }
-    else if (host.renderBlock(block, ppq, flag, loopWrapSample, nearLoopEnd, numSamples,
+    else if (host.renderBlock(hostBlock, ppq, flag, loopWrapSample, nearLoopEnd, numSamples,
                               last != nullptr ? last : shared))
         waiting[(size_t) count++] = &host;
-    last = &block;
+    last = &hostBlock;
     lastSamples = numSamples;
 }
 
 void ModSlotGroup::render() noexcept
+{
+    finishWaiting();
+    added = 0;
+}
+
+void ModSlotGroup::finishWaiting() noexcept
 {
     for (bool stretches = true; stretches;)
     {

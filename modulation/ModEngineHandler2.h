@@ -139,17 +139,24 @@ public:
     void begin(ModBlock& sharedBlock) noexcept;
     // Takes host's slot states and begins its block, as its processBlock
     // would with block holding the shared block's slot channels; render()
-    // finishes it (block must outlive that).
+    // finishes it (the group keeps a copy of the block, whose channels must
+    // outlive that).
     void add(ModEngineHandler2& host, ModBlock& block, float ppq, bool flag, int loopWrapSample, bool nearLoopEnd,
              int numSamples);
     // Finishes the blocks of the hosts added, in the order they were added.
     void render() noexcept;
 
 private:
+    // Finishes the hosts waiting; the shared block's slot channels then hold
+    // what the last host added left.
+    void finishWaiting() noexcept;
     void copySlotChannels(const ModBlock& from, ModBlock& to, int numSamples) noexcept;
 
     std::array<ModEngineHandler2*, maxHosts> waiting{};
     int count = 0;
+    // The blocks of the hosts added since the last render.
+    std::array<ModBlock, maxHosts> blocks;
+    int added = 0;
     ModBlock* shared = nullptr;
     // The block of the host added last and its samples: what the next host finds.
     ModBlock* last = nullptr;

@@ -292,3 +292,114 @@ TEST(CenterUnitHandler, ANewEngineTakesTheScaleWithoutHidingTheChangeFromTheOthe
     EXPECT_EQ(r.handler.getPitchEngine(2)->getScaleTable(), table);
     EXPECT_TRUE(r.m.scale.scaleTableChanged.load()) << "unit 1 has still to copy it";
 }
+
+namespace
+{
+template <typename T> void setSource(ZuDataModelBase::MyParam<T>& param, int k, int source, float depth)
+{
+    param.modSource[k] = source;
+    param.modDepth[k] = depth;
+    param.updateModActive();
+}
+
+// Every unit listed, its slots on in mixed modes (bipolar ones among them),
+// each level following the slot below and slot 0's a higher one, one unit's
+// phase following a slot (its slots render in turn); the units' values, the
+// global octave and transpose follow slots.
+void setUpSlotsEverywhere(EngineModels& m)
+{
+    m.global.loadCenterUnitStateFromString("CT:100 200 300 400 500 600 700 800 900 1000 1100 1200 1300 1400 1500 ");
+    for (size_t u = 0; u < (size_t) LfoData::numUnits; ++u)
+        for (size_t j = 0; j < (size_t) LfoData::numSlots; ++j)
+        {
+            auto& s = m.lfo.unitSnaps[u][0][j];
+            const int k = (int) (u * 8 + j);
+            s.pwr = true;
+            s.engn = k % 3;
+            s.bwf = (k * 3) % 8;
+            s.bsahm = (k / 3) % 2;
+            s.csync = k % 2 == 0;
+            s.ksr.value = 7 + k % 5;
+            s.kfr.value = 0.4f + 0.1f * (float) (k % 5);
+            s.bbi = k % 3 == 1;
+            s.ksm.value = k % 4 == 0 ? 0.3f : 0.0f;
+            for (size_t w = 0; w < s.prb.size(); ++w)
+                s.prb[w] = 0.1f * (float) ((k + (int) w) % 5);
+            s.weightsChanged = true;
+            setSource(s.klv, 0, j == 0 ? 5 : (int) j, 0.6f);
+        }
+    setSource(m.lfo.unitSnaps[6][0][3].kph, 0, 2, 0.5f);
+    for (auto& unit : m.pitch.units)
+    {
+        setSource(unit.snaps[0].tp, 0, 2, 0.8f);
+        for (auto& step : unit.snaps[0].steps)
+            setSource(step.vel, 0, 4, 0.7f);
+    }
+    for (auto& unit : m.cc.units)
+    {
+        unit.snaps[0].tarcc = 20;
+        for (auto& step : unit.snaps[0].steps)
+            setSource(step.sval, 0, 3, 0.9f);
+    }
+    for (auto& rack : m.rack.units)
+        for (auto& knob : rack.snaps[0].knobs)
+        {
+            knob.ktarcc = 30;
+            setSource(knob.kval, 0, 6, 0.9f);
+        }
+    for (auto& step : m.octTp.units[0].snaps[0].steps)
+        setSource(step.stp, 0, 7, 0.8f);
+    setSource(m.global.goct, 0, 8, 0.6f);
+    setSource(m.global.gtp, 0, 1, 0.7f);
+}
+} // namespace
+
+TEST(CenterUnitHandler, SlotsRenderedTogetherPlayWhatEachUnitsSlotsInTurnPlay)
+{
+    // All units' slots render before the units step, each into its own
+    // channels: every unit must read the values it read when each unit's
+    // slots filled the shared block in its turn, also what the unit before
+    // left there, and the shared block must end as the last unit left it.
+    EnginePlayer together, inTurn;
+    inTurn.engine.getUnitHandler().setSlotsRenderedTogether(false);
+    for (auto* p : {&together, &inTurn})
+    {
+        setUpSlotsEverywhere(p->models);
+        // The units' engines built now, their draws fixed.
+        p->engine.reset();
+        for (int id = 1; id <= LfoData::numUnits; ++id)
+            if (auto* unit = p->engine.getUnitHandler().getEngine(id))
+            {
+                unit->seedRandom(1000 + id);
+                for (int j = 0; j < LfoData::numSlots; ++j)
+                    unit->getModSlots().getSlotEngine(j).seedRandom(100 * id + j);
+            }
+    }
+    const int blockSizes[] = {64, 512, 100, 37, 64, 97, 256, 35, 1, 96, 72, 128};
+    double ppq = 0.0;
+    for (int b = 0; b < 400; ++b)
+    {
+        const int n = blockSizes[(size_t) b % std::size(blockSizes)];
+        if (b == 200)
+            for (auto* p : {&together, &inTurn})
+                p->engine.getUnitHandler().forceAllToResync();
+        const auto expected = notesOf(inTurn.play(ppq, n));
+        std::vector<std::pair<int, int>> expectedControllers, controllers;
+        for (const auto m : inTurn.output)
+            if (m.getMessage().isController())
+                expectedControllers.emplace_back(m.samplePosition, m.getMessage().getControllerValue());
+        ASSERT_EQ(notesOf(together.play(ppq, n)), expected) << "block " << b;
+        for (const auto m : together.output)
+            if (m.getMessage().isController())
+                controllers.emplace_back(m.samplePosition, m.getMessage().getControllerValue());
+        ASSERT_EQ(controllers, expectedControllers) << "block " << b;
+        for (int c = 0; c < 8; ++c)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(together.modSample(c, i), inTurn.modSample(c, i)) << "block " << b << " channel " << c;
+        for (size_t u = 0; u < (size_t) LfoData::numUnits; ++u)
+            for (size_t j = 0; j < (size_t) LfoData::numSlots; ++j)
+                ASSERT_EQ(together.models.lfo.lastOutputs[u][j].load(), inTurn.models.lfo.lastOutputs[u][j].load())
+                    << "unit " << u << " slot " << j << " block " << b;
+        ppq += n * 2.0 / 48000.0;
+    }
+}
