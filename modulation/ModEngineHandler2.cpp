@@ -196,6 +196,12 @@ void ModSlotGroup::finishWaiting() noexcept
         for (int h = 0; h < count; ++h)
             if (auto& renderer = waiting[(size_t) h]->getRenderer(); renderer.hasStretch())
                 renderer.endStretch(&slides);
+        slides.clear();
+        for (int h = 0; h < count; ++h)
+            waiting[(size_t) h]->getRenderer().beginTails(&slides);
+        slides.run();
+        for (int h = 0; h < count; ++h)
+            waiting[(size_t) h]->getRenderer().endTails(&slides);
     }
     for (int h = 0; h < count; ++h)
         waiting[(size_t) h]->endBlock();

@@ -120,7 +120,8 @@ private:
 // The slots of several hosts, each filling its own block, rendered together
 // as if each host filled one shared block in turn: the slides of each
 // stretch run side by side for all of them, which takes the slides' chain of
-// dependent operations once instead of once per host. A slot knob that reads
+// dependent operations once instead of once per host, and so do the rests of
+// the slides that slide alone (ModSlotRenderer::beginTails). A slot knob that reads
 // a slot's channel before that slot has played in the block reads what the
 // host before left there (the shared block's for the first host); a host
 // whose slots read that before their slides renders in turn, after the hosts

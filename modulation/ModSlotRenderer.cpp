@@ -749,37 +749,43 @@ void ModSlotRenderer::beginStretch(SharedSlides* shared) noexcept
     if (!firstStretch)
         rereadSlotKnobs(*stepEngines, stepChannels);
     renderStretchBeforeSlides(stretchLength, stepChannels, *stepSnap, *stepEngines);
+    sharedFirst = slides.count > 0 ? joinSlides(slides, shared, plans[(size_t) slides.slots[0]].n, secondStart) : -1;
+}
 
-    sharedFirst = -1;
-    if (slides.count == 0)
-        return;
-    const int n = plans[(size_t) slides.slots[0]].n;
-    const bool joins = shared != nullptr && shared->count + slides.count <= simd::maxSharedLanes &&
-                       (shared->count == 0 || (shared->n == n && shared->split == secondStart));
+int ModSlotRenderer::joinSlides(SlideSet& set, SharedSlides* shared, int n, int split) noexcept
+{
+    const bool joins = shared != nullptr && shared->count + set.count <= simd::maxSharedLanes &&
+                       (shared->count == 0 || (shared->n == n && shared->split == split));
     if (!joins)
     {
-        simd::runSlides(slides.lanes, slides.count, n, secondStart);
-        return;
+        simd::runSlides(set.lanes, set.count, n, split);
+        return -1;
     }
     shared->n = n;
-    shared->split = secondStart;
-    sharedFirst = shared->count;
-    for (int l = 0; l < slides.count; ++l)
+    shared->split = split;
+    const int first = shared->count;
+    for (int l = 0; l < set.count; ++l)
     {
-        const auto to = (size_t) (sharedFirst + l);
-        shared->lanes.state[to] = slides.lanes.state[(size_t) l];
-        shared->lanes.rise[to] = slides.lanes.rise[(size_t) l];
-        shared->lanes.fall[to] = slides.lanes.fall[(size_t) l];
-        shared->lanes.rows[to] = slides.lanes.rows[(size_t) l];
+        const auto to = (size_t) (first + l);
+        shared->lanes.state[to] = set.lanes.state[(size_t) l];
+        shared->lanes.rise[to] = set.lanes.rise[(size_t) l];
+        shared->lanes.fall[to] = set.lanes.fall[(size_t) l];
+        shared->lanes.rows[to] = set.lanes.rows[(size_t) l];
     }
-    shared->count += slides.count;
+    shared->count += set.count;
+    return first;
+}
+
+void ModSlotRenderer::takeSharedStates(SlideSet& set, const SharedSlides* shared, int first) noexcept
+{
+    if (first >= 0 && shared != nullptr)
+        for (int l = 0; l < set.count; ++l)
+            set.lanes.state[(size_t) l] = shared->lanes.state[(size_t) (first + l)];
 }
 
 void ModSlotRenderer::endStretch(const SharedSlides* shared) noexcept
 {
-    if (sharedFirst >= 0 && shared != nullptr)
-        for (int l = 0; l < slides.count; ++l)
-            slides.lanes.state[(size_t) l] = shared->lanes.state[(size_t) (sharedFirst + l)];
+    takeSharedStates(slides, shared, sharedFirst);
     storeSlideStates(slides, *stepEngines);
     if (foundBlock != nullptr)
     {
@@ -792,8 +798,27 @@ void ModSlotRenderer::endStretch(const SharedSlides* shared) noexcept
         }
         foundBlock = nullptr;
     }
+    tails.count = 0;
     finishStretch(*stepBlock, nextStretch, stretchLength, stepChannels, *stepSnap, *stepEngines);
     nextStretch += stretchLength;
+    if (shared == nullptr)
+    {
+        beginTails(nullptr);
+        endTails(nullptr);
+    }
+}
+
+void ModSlotRenderer::beginTails(SharedSlides* shared) noexcept
+{
+    tailsFirst = tails.count > 0 ? joinSlides(tails, shared, stretchLength - tailStart, simd::maxBlockSamples) : -1;
+}
+
+void ModSlotRenderer::endTails(const SharedSlides* shared) noexcept
+{
+    if (tails.count == 0)
+        return;
+    takeSharedStates(tails, shared, tailsFirst);
+    finishTails(*stepEngines);
 }
 
 void ModSlotRenderer::rereadSlotKnobs(Engines& engines, int channels) noexcept
@@ -905,6 +930,55 @@ void ModSlotRenderer::collectSlidesAhead(unsigned slots, Engines& engines) noexc
     }
 }
 
+forcedinline void ModSlotRenderer::slideHeldAlone(Engines& engines, int j, float* out) noexcept
+{
+    auto& e = *engines[(size_t) j];
+    const auto& plan = plans[(size_t) j];
+    slides.count = 0;
+    addSlideLane(slides, e, j);
+    if (slides.count == 0)
+        return;
+    // The slide's rest is read by nothing before the stretch ends: it runs
+    // with the other rests (from a whole group of four after the read
+    // position, past the split between the sub-blocks).
+    const int n = plan.n;
+    const int head = readPos + 1;
+    if (head >= n || head % simd::lanes != 0 || (secondStart >= head && secondStart < n))
+    {
+        simd::runSlides(slides.lanes, 1, n, secondStart);
+        storeSlideStates(slides, engines);
+        return;
+    }
+    simd::runSlides(slides.lanes, 1, head, secondStart);
+    const float* row = valueRows[j];
+    std::copy(row, row + head, out);
+    tailStart = head;
+    const auto t = (size_t) tails.count++;
+    tails.lanes.state[t] = slides.lanes.state[0];
+    tails.lanes.rise[t] = slides.lanes.rise[0];
+    tails.lanes.fall[t] = slides.lanes.fall[0];
+    tails.lanes.rows[t] = valueRows[j] + head;
+    tails.slots[t] = j;
+    tailOut[t] = out;
+    slides.count = 0;
+}
+
+void ModSlotRenderer::finishTails(Engines& engines) noexcept
+{
+    for (int t = 0; t < tails.count; ++t)
+    {
+        const int j = tails.slots[(size_t) t];
+        const int n = plans[(size_t) j].n;
+        float* out = tailOut[(size_t) t];
+        const float* row = valueRows[j];
+        std::copy(row + tailStart, row + n, out + tailStart);
+        auto& rec = (*stepSnap)[(size_t) j];
+        rec.dispHeldValue =
+            out[n - 1] + (settings[(size_t) j].bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
+    }
+    storeSlideStates(tails, engines);
+}
+
 forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept
 {
     auto& e = *engines[(size_t) j];
@@ -921,15 +995,17 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
     {
         // The held values times their levels, then the slide.
         float* row = valueRows[j];
+        rec.dispValue = e.phasor.getCurPhasePos();
         if (!slid)
         {
             heldRows(j, plan.slides ? row : out, levelBefore, level);
-            runSlides(j, j + 1, engines, true, secondStart);
+            slideHeldAlone(engines, j, out);
+            if (tails.count > 0 && tails.slots[(size_t) tails.count - 1] == j)
+                return;
         }
         if (plan.slides)
             std::copy(row, row + n, out);
         rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
-        rec.dispValue = e.phasor.getCurPhasePos();
         return;
     }
 

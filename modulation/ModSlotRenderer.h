@@ -91,6 +91,14 @@ public:
     bool hasStretch() const noexcept { return nextStretch < blockLength; }
     void beginStretch(SharedSlides* shared) noexcept;
     void endStretch(const SharedSlides* shared) noexcept;
+    // A sample-and-hold slot whose level reads a slot's output of the stretch
+    // slides alone when it finishes, up to the knobs' read position (all the
+    // later slots and renderers read of it); the rest of its slide waits.
+    // With shared, endStretch leaves those rests to beginTails, which adds
+    // them as endStretch's slides, and endTails, which finishes them, before
+    // the next stretch begins (the renderer runs them itself otherwise).
+    void beginTails(SharedSlides* shared) noexcept;
+    void endTails(const SharedSlides* shared) noexcept;
 
 private:
     using Knobs = zu::lfo::Knobs;
@@ -288,6 +296,16 @@ private:
     // Slot j's slide as the next lane of set, or its slide's state set to 0
     // when it does not slide.
     void addSlideLane(SlideSet& set, LfoSahEngine2& engine, int j) noexcept;
+    // Adds set's lanes, of n samples split at split, to shared when they
+    // can join its lanes; returns where (-1: set ran them itself).
+    static int joinSlides(SlideSet& set, SharedSlides* shared, int n, int split) noexcept;
+    // The lanes' last outputs from shared (from first on) into set.
+    static void takeSharedStates(SlideSet& set, const SharedSlides* shared, int first) noexcept;
+    // Sample-and-hold slot j's slide alone, its rest left to the tails
+    // when it has one (out: its channel).
+    void slideHeldAlone(Engines& engines, int j, float* out) noexcept;
+    // The tails' slides have run: their values, last outputs and displays.
+    void finishTails(Engines& engines) noexcept;
     // The lanes' last outputs into their slots' slides; the set is empty then.
     void storeSlideStates(SlideSet& set, Engines& engines) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
@@ -332,6 +350,12 @@ private:
     int stretchLength = 0;
     int sharedFirst = -1;
     const ModBlock* foundBlock = nullptr;
+    // The rests of the slides of slots that slid alone: the lanes, from
+    // sample tailStart of their rows, and each one's channel.
+    SlideSet tails;
+    int tailStart = 0;
+    int tailsFirst = -1;
+    std::array<float*, numSlots> tailOut{};
     alignas(16) float phaseRow[zu::lfo::simd::rowLength]{};
     alignas(16) float valueRows[numSlots][zu::lfo::simd::rowLength]{};
     alignas(16) float spareRow[zu::lfo::simd::rowLength]{};
