@@ -107,7 +107,8 @@ TEST(HostDesktop, EveryNameFieldTakesTypingAndGivesTheKeysBack)
         ASSERT_TRUE(host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }));
         field.open();
         ASSERT_TRUE(host->idleUntil([&] { return hosted.window.childHasKeyboard(); }))
-            << hosted.explain(std::string(field.name) + "-keys");
+            << hosted.explain(std::string(field.name) + "-keys") << "; the keyboard is with "
+            << hosted.window.describeFocus();
         typeBassBackSpaceReturn(hosted.window);
         EXPECT_TRUE(host->idleUntil(field.holdsBas)) << hosted.explain(field.name);
         EXPECT_TRUE(host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }))

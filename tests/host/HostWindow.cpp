@@ -185,6 +185,42 @@ bool HostWindow::keyboardIsWithThePlugIn() const
     return focus != None && focus != PointerRoot && focus != window && focus != DefaultRootWindow(display);
 }
 
+std::string HostWindow::describeFocus() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None)
+        return "nowhere";
+    if (focus == PointerRoot)
+        return "wherever the pointer is";
+    const Window root = DefaultRootWindow(display);
+    if (focus == root)
+        return "the root window";
+    if (focus == window)
+        return "the host's window";
+    if (focus == firstChild())
+        return "the plug-in's window";
+    // Up from the focus window: inside the host's window, or outside it (a
+    // frame of the window manager, a window of the plug-in's own or another
+    // program's) with its top-level window below the root.
+    Window top = focus;
+    for (Window w = focus; w != 0 && w != root;)
+    {
+        if (w == window)
+            return "window " + std::to_string(focus) + " inside the host's window";
+        top = w;
+        Window parent = 0, unusedRoot = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, w, &unusedRoot, &parent, &children, &count) == 0)
+            break;
+        if (children != nullptr)
+            XFree(children);
+        w = parent;
+    }
+    return "window " + std::to_string(focus) + " outside the host's window (top-level " + std::to_string(top) + ")";
+}
+
 void HostWindow::movePointer(int x, int y) const
 {
     int rootX = 0, rootY = 0;

@@ -48,6 +48,8 @@ public:
     // Whether the keyboard is with the plug-in: with the editor's window or
     // a window of the plug-in's own, not the host's window nor nowhere.
     bool keyboardIsWithThePlugIn() const;
+    // Where the X server's keyboard focus is, in words, for a failure's message.
+    std::string describeFocus() const;
     // A key press and release sent to the first embedded window as events of
     // its own (XSendEvent), wherever the focus is: for choosing in a menu,
     // which takes its keys through the editor's window.
