@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 
+#include <poll.h>
+
 namespace
 {
 struct ClickTarget : juce::Component
@@ -46,12 +48,25 @@ void sendButton(::Display* own, ::Window window, int type)
     XSync(own, False);
 }
 
-// Moves what JUCE's socket holds into Xlib's queue, as Xlib does while JUCE
-// waits for a reply, and tells whether anything is queued now.
+// Waits (20 s at most) until JUCE's socket has data, then moves it into
+// Xlib's queue, as Xlib does while JUCE waits for a reply; tells whether
+// anything is queued now.
 bool strandEvents(::Display* display)
 {
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    return XEventsQueued(display, QueuedAfterReading) > 0;
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
+    for (;;)
+    {
+        {
+            juce::XWindowSystemUtilities::ScopedXLock lock;
+            if (XEventsQueued(display, QueuedAfterReading) > 0)
+                return true;
+        }
+        const double left = deadline - juce::Time::getMillisecondCounterHiRes();
+        if (left <= 0.0)
+            return false;
+        pollfd socket{ConnectionNumber(display), POLLIN, 0};
+        poll(&socket, 1, (int) left + 1);
+    }
 }
 } // namespace
 
@@ -78,12 +93,8 @@ TEST(XEventPump, AClickLeftInXlibsQueueReachesTheComponentWithNothingElseArrivin
     for (const int type : {ButtonPress, ButtonRelease})
     {
         sendButton(own, window, type);
-        // Read off the socket (the server has sent it by now) and left queued.
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 20000.0;
-        bool queued = false;
-        while (!(queued = strandEvents(display)) && juce::Time::getMillisecondCounterHiRes() < deadline)
-            juce::Thread::sleep(1);
-        ASSERT_TRUE(queued) << type;
+        // Read off the socket and left queued.
+        ASSERT_TRUE(strandEvents(display)) << type;
         EXPECT_TRUE(zutest::pumpUntil([&] { return (type == ButtonPress ? target.presses : target.releases) == 1; }))
             << type;
     }
