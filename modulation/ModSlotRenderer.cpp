@@ -963,6 +963,11 @@ forcedinline void ModSlotRenderer::slideHeldAlone(Engines& engines, int j, float
     slides.count = 0;
 }
 
+forcedinline float ModSlotRenderer::heldDisplay(int j, float last) const noexcept
+{
+    return last + (settings[(size_t) j].bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
+}
+
 void ModSlotRenderer::finishTails(Engines& engines) noexcept
 {
     for (int t = 0; t < tails.count; ++t)
@@ -972,9 +977,7 @@ void ModSlotRenderer::finishTails(Engines& engines) noexcept
         float* out = tailOut[(size_t) t];
         const float* row = valueRows[j];
         std::copy(row + tailStart, row + n, out + tailStart);
-        auto& rec = (*stepSnap)[(size_t) j];
-        rec.dispHeldValue =
-            out[n - 1] + (settings[(size_t) j].bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
+        (*stepSnap)[(size_t) j].dispHeldValue = heldDisplay(j, out[n - 1]);
     }
     storeSlideStates(tails, engines);
 }
@@ -1005,7 +1008,7 @@ forcedinline void ModSlotRenderer::finishWhole(Engines& engines, int j, LfoData:
         }
         if (plan.slides)
             std::copy(row, row + n, out);
-        rec.dispHeldValue = out[n - 1] + (s.bipolar ? 0.5f : 0.0f) + heldJitter[(size_t) j] * 0.0000001f;
+        rec.dispHeldValue = heldDisplay(j, out[n - 1]);
         return;
     }
 

@@ -306,6 +306,9 @@ private:
     void slideHeldAlone(Engines& engines, int j, float* out) noexcept;
     // The tails' slides have run: their values, last outputs and displays.
     void finishTails(Engines& engines) noexcept;
+    // The held value the editor shows for sample-and-hold slot j whose last
+    // output is last.
+    float heldDisplay(int j, float last) const noexcept;
     // The lanes' last outputs into their slots' slides; the set is empty then.
     void storeSlideStates(SlideSet& set, Engines& engines) noexcept;
     void finishSlot(Engines& engines, int j, LfoData::ModUnitData& rec, float* out) noexcept;
