@@ -134,19 +134,10 @@ juce::StringPairArray parseSettings(const juce::MemoryBlock& bytes, bool ignoreC
         return values;
     }
 
-    // A file nested deeper than settings can be would overflow the stack of
-    // JUCE's parser, and one that is not UTF-8 would take it past the end of
-    // its text: either reads as no keys, like any unreadable file.
-    const auto* text = static_cast<const char*>(bytes.getData());
-    size_t length = bytes.getSize();
-    if (length > (size_t) std::numeric_limits<int>::max() || !zu::isXmlNestingWithin(text, length))
-        return values;
-    if (length >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
-    {
-        text += 3;
-        length -= 3;
-    }
-    const auto document = juce::parseXML(juce::String::fromUTF8(text, (int) length));
+    // A file the XML screen refuses (one that would overflow the stack of
+    // JUCE's parser or take it past the end of its text) reads as no keys,
+    // like any unreadable file.
+    const auto document = zu::parseXmlGuarded(static_cast<const char*>(bytes.getData()), bytes.getSize());
     if (document == nullptr || !document->hasTagName(propertiesTag))
         return values;
     for (auto* e : document->getChildWithTagNameIterator(valueTag))

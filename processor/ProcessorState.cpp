@@ -210,8 +210,7 @@ void ZumiraboxAudioProcessor::readHostChunk(const void* data, int sizeInBytes)
         return;
     // JUCE's chunk for an XML text (see writeStateChunk). The text is read
     // straight into trees, and JUCE's parser takes what ours does not read,
-    // unless it nests deeper than any state can (its recursion would
-    // overflow the stack).
+    // once the text has passed the screen that keeps its recursion bounded.
     constexpr juce::uint32 xmlChunkMagic = 0x21324356;
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != xmlChunkMagic)
         return;
@@ -223,9 +222,7 @@ void ZumiraboxAudioProcessor::readHostChunk(const void* data, int sizeInBytes)
     auto document = zu::statetext::parseDocument(text, length);
     if (!document.has_value())
     {
-        if (!zu::isXmlNestingWithin(text, length))
-            return;
-        auto xml = juce::parseXML(juce::String::fromUTF8(text, (int) length));
+        auto xml = zu::parseXmlGuarded(text, length);
         if (xml == nullptr)
             return;
         document = zu::statetext::Document::fromXml(*xml);
