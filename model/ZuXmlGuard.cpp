@@ -234,6 +234,7 @@ private:
                 i += closed ? 2 : 1;
                 findDuplicates();
                 result.depth = std::max(result.depth, (int) open.size() + 1);
+                ++result.elements;
                 if (!closed)
                     open.push_back(tag);
                 return true;

@@ -39,8 +39,10 @@ struct XmlScreen
 {
     // Whether the text lies within the subset and nests no deeper than asked.
     bool accepted = false;
-    // The deepest element level (1 for a root without children).
+    // The deepest element level (1 for a root without children), and the
+    // number of elements.
     int depth = 0;
+    int elements = 0;
     // The byte ranges [first, second) of attributes that repeat a name
     // already given in the same start tag, each with the whitespace before
     // it, in text order: cut out, they leave the first value of each name

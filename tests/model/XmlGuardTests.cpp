@@ -41,6 +41,14 @@ int depthOf(const juce::XmlElement& e)
     return e.isTextElement() ? 0 : deepest + 1;
 }
 
+int elementsOf(const juce::XmlElement& e)
+{
+    int count = e.isTextElement() ? 0 : 1;
+    for (auto* child : e.getChildIterator())
+        count += elementsOf(*child);
+    return count;
+}
+
 // Random documents from a grammar of everything JUCE's tokenizer knows: the
 // plain subset, and in "hostile" documents every other construct at any
 // point, often followed by nesting thousands of levels deep.
@@ -61,6 +69,9 @@ public:
         out.clear();
         deepest = 0;
         hostile = chance(500);
+        // Most hostile documents hold one or two odd pieces, some many.
+        static const int rates[] = {10, 30, 150};
+        slotRate = oneOf(rates);
         if (chance(300))
             space();
         if (chance(500))
@@ -92,7 +103,7 @@ private:
     // Where a hostile document may hold anything.
     void slot()
     {
-        if (!hostile || !chance(150))
+        if (!hostile || !chance(slotRate))
             return;
         static const char* const pieces[] = {
             // Closing tags as JUCE skips them: to the first '>', whatever they hold.
@@ -304,6 +315,7 @@ private:
     std::mt19937 rng;
     std::string out;
     bool hostile = false;
+    int slotRate = 0;
     int deepest = 0;
 };
 
@@ -492,8 +504,10 @@ TEST(XmlGuard, AnyDocumentTheScreenAcceptsParsesOnASmallStackNoDeeperThanTheBoun
                     fail("JUCE's parser fails on an accepted document");
                     continue;
                 }
-                if (const int depth = depthOf(*raw); depth != screen.depth || depth > zu::maxXmlNesting)
-                    fail("JUCE's tree is " + std::to_string(depth) + " levels deep, the screen counted " +
+                const int depth = depthOf(*raw), elements = elementsOf(*raw);
+                if (depth != screen.depth || depth > zu::maxXmlNesting || elements != screen.elements)
+                    fail("JUCE's tree has " + std::to_string(elements) + " elements " + std::to_string(depth) +
+                         " levels deep, the screen counted " + std::to_string(screen.elements) + " and " +
                          std::to_string(screen.depth));
                 const auto guarded = zu::parseXmlGuarded(text.data(), text.size());
                 if (guarded == nullptr)
