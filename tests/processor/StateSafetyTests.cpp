@@ -288,6 +288,8 @@ TEST(StateSafety, StatesOfNewAndEditedInstancesPassTheXmlScreen)
         for (const auto& document : {std::string(static_cast<const char*>(chunk.getData()) + 8, chunk.getSize() - 8),
                                      text.toStdString(), preset.toStdString()})
         {
+            // The whole state, not the empty document a refused parse leaves.
+            EXPECT_GT(document.size(), 100000u);
             const auto screen = zu::screenXml(document.data(), document.size());
             EXPECT_TRUE(screen.accepted) << document.substr(0, 200);
             EXPECT_TRUE(screen.laterDuplicates.empty());
