@@ -85,32 +85,6 @@ template <class Fn> bool onHostThread(Fn&& fn)
     return finished;
 }
 
-// Every unit with edits in several snapshots, so that the document holds
-// stored snapshots of every kind besides the live trees.
-void editEverySnapshot(ZumiraboxAudioProcessor& p, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    for (int round = 0; round < 4; ++round)
-    {
-        for (int kind = 0; kind < 5; ++kind)
-            for (int index = 0; index < zu::units::unitsOfKind[(size_t) kind]; ++index)
-                p.setValueToValueTree(p.kindSnapParamIndex[kind][index], (float) (rng() % 8));
-        ASSERT_TRUE(settle(p));
-        for (int i = 0; i < 60; ++i)
-            zutest::randomEdit(p, rng);
-        // Step 1 of every unit and knob 1 of every rack, away from its default.
-        for (int kind = 0; kind < 5; ++kind)
-            for (int index = 0; index < zu::units::unitsOfKind[(size_t) kind]; ++index)
-            {
-                auto node = p.paramTree.getChildWithName("seqmain").getChildWithName(zu::units::nodeName(kind, index));
-                const auto prefix = zu::units::unitPrefix(kind, index);
-                for (const auto* key : {"pch1", "sval1", "stp1", "kval1"})
-                    if (const juce::Identifier id(prefix + key); node.hasProperty(id))
-                        node.setProperty(id, 1 + (int) (rng() % 5), nullptr);
-            }
-    }
-}
-
 // What snapshot s of a unit holds for one property: the live trees for the
 // snapshot the trees hold, the stored snapshot otherwise.
 juce::var snapshotValue(ZumiraboxAudioProcessor& p, const char* unit, const char* key, int s)
@@ -664,7 +638,7 @@ TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
 TEST(StateSafety, AfterADamagedLoadEveryModelHoldsWhatItsTreesHold)
 {
     ZumiraboxAudioProcessor source;
-    editEverySnapshot(source, 3);
+    ASSERT_TRUE(zutest::editEverySnapshot(source, 3));
     juce::String text;
     source.getStateAsText(text);
     const auto document = juce::parseXML(text);
@@ -710,7 +684,7 @@ TEST(StateSafety, AfterADamagedLoadEveryModelHoldsWhatItsTreesHold)
     };
     // The state replaced holds other values in every kind of snapshot.
     ZumiraboxAudioProcessor other;
-    editEverySnapshot(other, 11);
+    ASSERT_TRUE(zutest::editEverySnapshot(other, 11));
     const auto replaced = save(other);
     for (const auto& [what, damaged] : cases)
     {
