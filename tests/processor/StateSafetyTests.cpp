@@ -248,7 +248,7 @@ TEST(StateSafety, AnAttributeGivenTwiceKeepsItsFirstValueOnEveryRoute)
 TEST(StateSafety, StatesOfNewAndEditedInstancesPassTheXmlScreen)
 {
     ZumiraboxAudioProcessor fresh, edited;
-    editEverySnapshot(edited, 5);
+    ASSERT_TRUE(zutest::editEverySnapshot(edited, 5));
     std::mt19937 rng(9);
     for (auto* parameter : edited.getParameters())
         parameter->setValueNotifyingHost((float) (rng() % 1000) / 999.0f);
