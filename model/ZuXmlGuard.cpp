@@ -249,7 +249,7 @@ private:
                 return false;
             ++i;
             skipSpace();
-            if (!attributeValue())
+            if (!attributeValue() || attributes.size() >= maxXmlAttributes)
                 return false;
             attributes.push_back({before, i, attribute});
         }

@@ -29,6 +29,11 @@ namespace zu
 // Deeper than any document of ours can be, far below what overflows a stack.
 constexpr int maxXmlNesting = 32;
 
+// More attributes than any element of ours holds (a unit's node holds under
+// a thousand). A value tree finds a property by a search through those it
+// holds, so a node of a million attributes would take minutes to build.
+constexpr size_t maxXmlAttributes = 4096;
+
 // The largest XML file read from disk (unit, chord and scale presets). A unit
 // preset holds one unit of the fifteen a whole state holds, and a whole state
 // with every value and snapshot filled is under 3 MB; chord and scale presets
@@ -62,7 +67,8 @@ struct XmlScreen
 // - names of ASCII letters, digits, '_', ':', '-' and '.', starting with a
 //   letter, '_' or ':', right after "<" or "</";
 // - attributes each after whitespace, name = "value" or 'value' (whitespace
-//   around '=' allowed), nothing else inside a tag;
+//   around '=' allowed), nothing else inside a tag, at most maxXmlAttributes
+//   in one tag;
 // - no '<' in values, '&' only as &amp; &lt; &gt; &quot; &apos; (lower case)
 //   or &#digits; (at most 12) or &#xhex; (at most 8) naming a character from
 //   1 to U+10FFFF that is not a surrogate;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuStateText.h"
 #include "ZuTreeProperties.h"
+#include "ZuXmlGuard.h"
 
 #include <algorithm>
 #include <charconv>
@@ -499,7 +500,7 @@ private:
     // text; hasChildren tells ">" from "/>".
     template <class Add> bool attributes(Add&& add, bool& hasChildren)
     {
-        for (;;)
+        for (size_t count = 0;; ++count)
         {
             skipSpace();
             if (take('>'))
@@ -513,7 +514,7 @@ private:
                 return take('>');
             }
             const auto n = name();
-            if (n.empty())
+            if (n.empty() || count >= zu::maxXmlAttributes)
                 return false;
             skipSpace();
             if (!take('='))

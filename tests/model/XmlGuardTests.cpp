@@ -543,17 +543,24 @@ TEST(XmlGuard, RepeatedAttributesKeepTheirFirstValueInTheirPlace)
     // JUCE's ValueTree reads "base64:x" as the property "x".
     EXPECT_EQ(xml->getChildElement(0)->getNumAttributes(), 1);
 
-    // A tag of a hundred thousand attributes, every tenth a repeat, is read
-    // in n log n, not n squared.
-    std::string many = "<r";
-    for (int k = 0; k < 100000; ++k)
-        many += " n" + std::to_string(k % 10 == 9 ? k - 9 : k) + "='" + std::to_string(k) + "'";
-    many += "/>";
-    const auto big = zu::parseXmlGuarded(many.data(), many.size());
+    // A tag of as many attributes as the screen takes, every tenth a repeat,
+    // keeps the first of each; one attribute more is refused before any
+    // value tree is built of it (a search per property makes that quadratic).
+    const auto tagOf = [](size_t count)
+    {
+        std::string tag = "<r";
+        for (size_t k = 0; k < count; ++k)
+            tag += " n" + std::to_string(k % 10 == 9 ? k - 9 : k) + "='" + std::to_string(k) + "'";
+        return tag + "/>";
+    };
+    const auto most = tagOf(zu::maxXmlAttributes);
+    const auto big = zu::parseXmlGuarded(most.data(), most.size());
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(big->getNumAttributes(), 90000);
+    EXPECT_EQ(big->getNumAttributes(), (int) (zu::maxXmlAttributes - zu::maxXmlAttributes / 10));
     EXPECT_EQ(big->getIntAttribute("n0"), 0);
-    EXPECT_EQ(big->getIntAttribute("n99990"), 99990);
+    EXPECT_EQ(big->getIntAttribute("n4090"), 4090);
+    const auto tooMany = tagOf(zu::maxXmlAttributes + 1);
+    EXPECT_FALSE(zu::screenXml(tooMany.data(), tooMany.size()).accepted);
 }
 
 TEST(XmlGuard, FilesAreReadThroughABoundAndScreened)

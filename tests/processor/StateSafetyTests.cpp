@@ -169,6 +169,9 @@ TEST(StateSafety, DamagedMarkupBeforeDeepNestingIsRefusedUnchangedOnEveryRoute)
 
     const juce::String head = "<?xml version=\"1.0\"?>\n<ZUMIRA8 pluginVersion=\"1.1.82\" p0_gch=\"9\">";
     const auto deep = juce::String::repeatedString("<a>", 60000);
+    juce::String crowded = "<param";
+    for (size_t k = 0; k <= zu::maxXmlAttributes; ++k)
+        crowded << " a" << (int) k << "=\"1\"";
     const juce::String texts[] = {
         head + nested(30000) + "</ZUMIRA8>",
         head + "<param>" + nested(200) + "</param></ZUMIRA8>",
@@ -182,6 +185,9 @@ TEST(StateSafety, DamagedMarkupBeforeDeepNestingIsRefusedUnchangedOnEveryRoute)
         head + "< a>" + deep,
         head + "<b>&" + deep + ";</b></ZUMIRA8>",
         head + "<b a='1'b='2'>" + deep,
+        // More attributes in one node than any of ours holds: building it
+        // would take a search per property.
+        head + crowded + "/></ZUMIRA8>",
     };
     for (const auto route : {Route::chunk, Route::chunkOnHostThread, Route::text})
         for (const auto& text : texts)
