@@ -3,7 +3,8 @@
 // node's properties missing, a node held twice, out of order or under another
 // name) loads into trees that every later edit, switch and save can use: each
 // snapshot keeps its own edits, the models hold what the trees hold, and the
-// next save holds every node and reads back to itself.
+// next save holds every node and reads back to itself. The same after a unit
+// preset that lacks a node or part of one.
 #include "ModelTreeCompare.h"
 #include "ProcessorWait.h"
 #include "StateChunks.h"
@@ -493,6 +494,46 @@ TEST_P(IncompleteState, ANodeMissingOrHalfEmptyKeepsEverySnapshotsEditsAndSavesW
 TEST_P(IncompleteState, ANodeHeldTwiceMovedOrRenamedLoadsItsFirstCopyAndKeepsEverySnapshotsEdits)
 {
     runTable({Damage::heldTwice, Damage::movedLast, Damage::renamed}, GetParam());
+}
+
+TEST_P(IncompleteState, AUnitPresetLackingANodeOrPartOfOneKeepsEverySnapshotsEdits)
+{
+    // The preset's unit and the unit it loads into hold values of their own
+    // in A and B.
+    ZumiraboxAudioProcessor source, target;
+    fillSnapshotsAAndB(source, 0);
+    fillSnapshotsAAndB(target, 5);
+    const auto targetState = save(target);
+
+    const int kind = GetParam();
+    juce::ValueTree preset("Preset");
+    source.createVtForUnitPreset(preset, kind, 0);
+    const auto text = preset.createXml()->toString();
+    const Place place{kind, 0, 0};
+    const std::pair<Path, Damage> cases[] = {{{"snapmain", "snap2"}, Damage::laterStepsStripped},
+                                             {{"snapmain", "snap2"}, Damage::removed},
+                                             {{"modmain", "mod1"}, Damage::halfEmptied},
+                                             {{"modmain", "mod1"}, Damage::removed}};
+    for (const auto& [path, d] : cases)
+    {
+        SCOPED_TRACE((path.back() + " " + nameOf(d)).toStdString());
+        auto xml = juce::parseXML(text);
+        ASSERT_NE(xml, nullptr);
+        damage(*xml, path, d, kind);
+        auto tree = juce::ValueTree::fromXml(*xml);
+
+        ZumiraboxAudioProcessor p;
+        load(p, targetState);
+        ASSERT_TRUE(switchesDone(p));
+        // B holds what the preset's B held, the unit's own B for the rest;
+        // the preset leaves the stored slots alone.
+        const Sequence own{p, place};
+        const Sequence sequence{
+            p, place, overlaid(own.storedUnit(1), elementAt(*xml, {"snapmain", "snap2"}, 2), unitPrefix(kind, 0)),
+            own.storedSlot(1).createCopy()};
+        ASSERT_EQ(p.loadUnitStateFromVt(tree, kind, 0), "");
+        expectUsableAfterLoad(sequence);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryUnitKind, IncompleteState, ::testing::Range(0, numKinds),
