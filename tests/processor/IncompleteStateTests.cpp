@@ -84,6 +84,8 @@ struct Place
     int kind = pitch;
     int index = 0;
     int slot = 0;
+    // No unit named: a node all units share.
+    bool shared = true;
 };
 
 Place placeOf(const Path& path)
@@ -93,7 +95,7 @@ Place placeOf(const Path& path)
     {
         for (int id = 1; id <= numUnits; ++id)
             if (name == nodeName(id) || name == modNodeName(kindOf(id), indexOf(id)) || name == modSnapNodeName(id))
-                place = {kindOf(id), indexOf(id), place.slot};
+                place = {kindOf(id), indexOf(id), place.slot, false};
         for (int k = 0; k < numSlots; ++k)
             if (name == slotNodeName(k) || name == storedSlotNodeName(k))
                 place.slot = k;
@@ -436,9 +438,12 @@ std::unique_ptr<juce::XmlElement> filledDocument()
     return savedDocument(source);
 }
 
-// Each damage to each node of one unit kind that isRepresentative picks (the
-// nodes all units share count as the first pitch unit's).
-void runTable(const std::vector<Damage>& damages, int kind)
+// The nodes all units share, as a group beside the unit kinds.
+constexpr int sharedNodes = numKinds;
+
+// Each damage to each node that isRepresentative picks of one unit kind or
+// of the shared nodes (their sequence runs on the first pitch unit).
+void runTable(const std::vector<Damage>& damages, int group)
 {
     const auto document = filledDocument();
     ASSERT_NE(document, nullptr);
@@ -450,7 +455,9 @@ void runTable(const std::vector<Damage>& damages, int kind)
         for (const auto d : damages)
         {
             auto* original = elementAt(*document, path, path.size());
-            if (placeOf(path).kind != kind || (d == Damage::halfEmptied && original->getNumAttributes() == 0))
+            const auto place = placeOf(path);
+            if ((place.shared ? sharedNodes : place.kind) != group ||
+                (d == Damage::halfEmptied && original->getNumAttributes() == 0))
                 continue;
             const auto where = juce::StringArray(path.data(), (int) path.size()).joinIntoString("/");
             SCOPED_TRACE((where + " " + nameOf(d)).toStdString());
@@ -467,7 +474,6 @@ void runTable(const std::vector<Damage>& damages, int kind)
                 EXPECT_EQ(differenceFrom(*original, treeAt(p, path)), "");
             }
             // B holds what the document's B held, the defaults for the rest.
-            const auto place = placeOf(path);
             const auto& layout = ZuParamBase::layoutSnapTree();
             const auto unitB = Path{"snapmain", nodeName(place.kind, place.index), snapNodeName(1)};
             const auto slotB = Path{"snapmain", "modsnapmain", modSnapNodeName(place.kind, place.index),
@@ -480,10 +486,18 @@ void runTable(const std::vector<Damage>& damages, int kind)
         }
 }
 
-// One unit kind a test.
+// One unit kind, or the shared nodes, a test.
 struct IncompleteState : ::testing::TestWithParam<int>
 {
 };
+struct IncompleteUnitPreset : ::testing::TestWithParam<int>
+{
+};
+
+std::string groupName(const ::testing::TestParamInfo<int>& group)
+{
+    return group.param == sharedNodes ? "shared" : nodeStem(group.param).toStdString();
+}
 } // namespace
 
 TEST_P(IncompleteState, ANodeMissingOrHalfEmptyKeepsEverySnapshotsEditsAndSavesWhole)
@@ -496,7 +510,7 @@ TEST_P(IncompleteState, ANodeHeldTwiceMovedOrRenamedLoadsItsFirstCopyAndKeepsEve
     runTable({Damage::heldTwice, Damage::movedLast, Damage::renamed}, GetParam());
 }
 
-TEST_P(IncompleteState, AUnitPresetLackingANodeOrPartOfOneKeepsEverySnapshotsEdits)
+TEST_P(IncompleteUnitPreset, LackingANodeOrPartOfOneKeepsEverySnapshotsEdits)
 {
     // The preset's unit and the unit it loads into hold values of their own
     // in A and B.
@@ -536,5 +550,5 @@ TEST_P(IncompleteState, AUnitPresetLackingANodeOrPartOfOneKeepsEverySnapshotsEdi
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryUnitKind, IncompleteState, ::testing::Range(0, numKinds),
-                         [](const ::testing::TestParamInfo<int>& kind) { return nodeStem(kind.param).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(EveryUnitKind, IncompleteState, ::testing::Range(0, numKinds + 1), groupName);
+INSTANTIATE_TEST_SUITE_P(EveryUnitKind, IncompleteUnitPreset, ::testing::Range(0, numKinds), groupName);
