@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state document: the host chunk and the content of a whole-plug-in preset.
 #include "PluginProcessor.h"
+#include "ZuParamTrees.h"
 #include "ZuTreeAccess.h"
 #include "ZuTreeProperties.h"
 #include "ZuXmlGuard.h"
@@ -283,6 +284,20 @@ void replaceContent(juce::ValueTree& live, juce::ValueTree loaded)
     }
 }
 
+// One of the trees a state document replaces, made whole against the same
+// tree of a new instance (layout): a tree the document lacks is taken as an
+// empty one. Whatever the document lacks then holds a new instance's values,
+// as a missing parameter does, and every unit has the nodes that its later
+// stores, switches and saves write into.
+juce::ValueTree wholeTree(const zu::statetext::Document& document, const juce::ValueTree& layout)
+{
+    auto tree = document.child(layout.getType());
+    if (!tree.isValid())
+        tree = juce::ValueTree(layout.getType());
+    zu::unitops::mendToLayout(tree, layout);
+    return tree;
+}
+
 // A numeric attribute, or the fallback when it is missing or not a finite number.
 double readNumber(const zu::statetext::Document& document, const juce::Identifier& name, double fallback)
 {
@@ -320,8 +335,10 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
     delete pendingLoad.exchange(nullptr, std::memory_order_acq_rel);
     if (isReadableDocument(document, stateTag))
     {
-        auto loadedParam = document->child("param");
-        if (nameOfPreset.isNotEmpty() && loadedParam.isValid())
+        auto loadedMain = wholeTree(*document, layoutMainTree());
+        auto loadedParam = wholeTree(*document, layoutParamTree());
+        auto loadedSnaps = wholeTree(*document, layoutSnapTree());
+        if (nameOfPreset.isNotEmpty())
             loadedParam.setProperty("presetname", nameOfPreset, nullptr);
 
         const bool chLocked = globalData.midiChLock.load();
@@ -372,11 +389,8 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
             setValueToValueTree(i, value);
         }
 
-        if (const auto main = document->child("maintree"); main.isValid())
-        {
-            replaceContent(mainTree, main);
-            globalData.loadCenterUnitStateFromString(mainTree.getProperty("ctstate", juce::String()).toString());
-        }
+        replaceContent(mainTree, loadedMain);
+        globalData.loadCenterUnitStateFromString(mainTree.getProperty("ctstate", juce::String()).toString());
 
         // The live trees now hold the snapshots the loaded parameters name. A
         // snapshot the models had picked up from a learnt controller belongs
@@ -387,18 +401,14 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
             setPendingSnapshotOfUnit(unitId, -1);
         }
 
-        if (const auto snaps = document->child("snapmain"); snaps.isValid())
-            replaceContent(snapTree, snaps);
+        replaceContent(snapTree, loadedSnaps);
 
-        if (loadedParam.isValid())
-        {
-            // Key flags of any integer become 0 or 1 before any listener or
-            // bound toggle reads them.
-            ScaleData::normaliseKeyFlags(loadedParam);
-            if (!startingUp)
-                applyLockRules(loadedParam, chLocked, scaleLocked, rackChannels);
-            syncValueTreeNotifyListeners(loadedParam, paramTree);
-        }
+        // Key flags of any integer become 0 or 1 before any listener or bound
+        // toggle reads them.
+        ScaleData::normaliseKeyFlags(loadedParam);
+        if (!startingUp)
+            applyLockRules(loadedParam, chLocked, scaleLocked, rackChannels);
+        syncValueTreeNotifyListeners(loadedParam, paramTree);
 
         // The models reload every snapshot from the trees: the loaded document
         // may not store a snapshot that the replaced state had filled, and the

@@ -149,9 +149,15 @@ juce::ValueTree slotSaid(ZumiraboxAudioProcessor& p, int kind, int index, int s,
     return (stored.getNumProperties() > 0 ? stored : modSnaps.getChildWithName("moddef")).createCopy();
 }
 
+// Whether a unit is among those compared: every unit, or the one unit id only.
+bool compared(int kind, int index, int onlyUnit)
+{
+    return onlyUnit == 0 || zu::units::unitIdOf(kind, index) == onlyUnit;
+}
+
 // Loads what the trees say into fresh models with the models' own loaders and
 // compares every snapshot; returns the first difference, empty when none.
-template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, Model& live, int kind)
+template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, Model& live, int kind, int onlyUnit)
 {
     auto fresh = std::make_unique<Model>();
     fresh->createParamMap();
@@ -159,7 +165,7 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
     for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
     {
         juce::ValueTree unit(zu::units::nodeName(kind, index));
-        for (int s = 0; s < 8; ++s)
+        for (int s = 0; s < 8 && compared(kind, index, onlyUnit); ++s)
         {
             auto snap = unitSnapshotSaid(p, kind, index, s);
             juce::ValueTree named("snap" + juce::String(s + 1));
@@ -174,7 +180,7 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
         fresh->setSnapshotStatesFromValueTree(said, unitsOfKind[(size_t) kind]);
 
     for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
-        for (int s = 0; s < 8; ++s)
+        for (int s = 0; s < 8 && compared(kind, index, onlyUnit); ++s)
             if (!sameFields(live.units[(size_t) index].snaps[(size_t) s],
                             fresh->units[(size_t) index].snaps[(size_t) s]))
                 return "unit " + std::to_string(firstIdOfKind[(size_t) kind] + index) + " snapshot " +
@@ -182,12 +188,14 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
     return {};
 }
 
-std::string compareSlots(ZumiraboxAudioProcessor& p)
+std::string compareSlots(ZumiraboxAudioProcessor& p, int onlyUnit)
 {
     auto reader = std::make_unique<LfoData>();
     for (int kind = 0; kind < 5; ++kind)
         for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
         {
+            if (!compared(kind, index, onlyUnit))
+                continue;
             const int unit = LfoData::unitFromKindIndex(kind, index);
             for (int s = 0; s < 8; ++s)
             {
@@ -209,22 +217,38 @@ std::string compareSlots(ZumiraboxAudioProcessor& p)
     return {};
 }
 
+// modelsAgainstTrees for every unit (onlyUnit 0) or for one unit id.
+std::string compareModels(ZumiraboxAudioProcessor& p, int onlyUnit)
+{
+    for (int kind = 0; kind < 5; ++kind)
+        for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
+            if (compared(kind, index, onlyUnit) &&
+                p.currentSnapshotOfUnit(firstIdOfKind[(size_t) kind] + index) != snapshotParameter(p, kind, index))
+                return "current snapshot of unit " + std::to_string(firstIdOfKind[(size_t) kind] + index);
+    const int only = onlyUnit == 0 ? -1 : zu::units::kindOf(onlyUnit);
+    const auto ofKind = [only](int kind) { return only < 0 || only == kind; };
+    for (auto text :
+         {ofKind(0) ? compareUnitModel(p, p.pitchSeqData, 0, onlyUnit) : std::string(),
+          ofKind(1) ? compareUnitModel(p, p.paramSeqData, 1, onlyUnit) : std::string(),
+          ofKind(2) ? compareUnitModel(p, p.ccSeqData, 2, onlyUnit) : std::string(),
+          ofKind(3) ? compareUnitModel(p, p.octTpSeqData, 3, onlyUnit) : std::string(),
+          ofKind(4) ? compareUnitModel(p, p.ccRackData, 4, onlyUnit) : std::string(), compareSlots(p, onlyUnit)})
+        if (!text.empty())
+            return text;
+    return {};
+}
 } // namespace
 
 // Every model snapshot of every unit equals what the trees say, and each
 // unit's model plays the snapshot its parameter names.
 std::string modelsAgainstTrees(ZumiraboxAudioProcessor& p)
 {
-    for (int kind = 0; kind < 5; ++kind)
-        for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
-            if (p.currentSnapshotOfUnit(firstIdOfKind[(size_t) kind] + index) != snapshotParameter(p, kind, index))
-                return "current snapshot of unit " + std::to_string(firstIdOfKind[(size_t) kind] + index);
-    for (auto text : {compareUnitModel(p, p.pitchSeqData, 0), compareUnitModel(p, p.paramSeqData, 1),
-                      compareUnitModel(p, p.ccSeqData, 2), compareUnitModel(p, p.octTpSeqData, 3),
-                      compareUnitModel(p, p.ccRackData, 4), compareSlots(p)})
-        if (!text.empty())
-            return text;
-    return {};
+    return compareModels(p, 0);
+}
+
+std::string unitModelsAgainstTrees(ZumiraboxAudioProcessor& p, int kind, int index)
+{
+    return compareModels(p, zu::units::unitIdOf(kind, index));
 }
 
 // Sets a random value on a random numeric property of a unit's live trees.

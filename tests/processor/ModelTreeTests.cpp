@@ -4,6 +4,7 @@
 // model and of its modulation slots holds what the trees say.
 #include "ModelTreeCompare.h"
 #include "ProcessorWait.h"
+#include "StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 
 namespace
 {
+using zutest::load;
 using zutest::modelsAgainstTrees;
 using zutest::randomEdit;
+using zutest::save;
 using zutest::settle;
 
 using zu::units::firstIdOfKind;
@@ -45,16 +48,6 @@ struct ModelsAndTrees : ::testing::Test
     static juce::ValueTree live(ZumiraboxAudioProcessor& p, const char* unit)
     {
         return p.paramTree.getChildWithName("seqmain").getChildWithName(unit);
-    }
-    static juce::MemoryBlock save(ZumiraboxAudioProcessor& p)
-    {
-        juce::MemoryBlock chunk;
-        p.getStateInformation(chunk);
-        return chunk;
-    }
-    static void load(ZumiraboxAudioProcessor& p, const juce::MemoryBlock& chunk)
-    {
-        p.setStateInformation(chunk.getData(), (int) chunk.getSize());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ModelTreeCompare.h"
 #include "ProcessorTestHelpers.h"
 #include "ProcessorWait.h"
+#include "StateChunks.h"
 #include "ZuTreeAccess.h"
 #include "ZuXmlGuard.h"
 
@@ -20,7 +21,9 @@
 
 namespace
 {
+using zutest::load;
 using zutest::modelsAgainstTrees;
+using zutest::save;
 using zutest::settle;
 
 void setParam(ZumiraboxAudioProcessor& p, const char* id, float v)
@@ -38,18 +41,6 @@ float param(ZumiraboxAudioProcessor& p, const char* id)
 juce::ValueTree live(ZumiraboxAudioProcessor& p, const char* unit)
 {
     return p.paramTree.getChildWithName("seqmain").getChildWithName(unit);
-}
-
-juce::MemoryBlock save(ZumiraboxAudioProcessor& p)
-{
-    juce::MemoryBlock chunk;
-    p.getStateInformation(chunk);
-    return chunk;
-}
-
-void load(ZumiraboxAudioProcessor& p, const juce::MemoryBlock& chunk)
-{
-    p.setStateInformation(chunk.getData(), (int) chunk.getSize());
 }
 
 // A host chunk holding the text as JUCE frames it.
