@@ -108,6 +108,20 @@ inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifi
     return toIntSaturating(d);
 }
 
+// An on/off value as the models take it when it is set (toFlag): a tree that
+// holds 0.7 reads as on, whether the model takes it from the tree or from a
+// change of it.
+inline bool readFlagProperty(const juce::ValueTree& tree, const juce::Identifier& id, bool def)
+{
+    const auto* v = tree.getPropertyPointer(id);
+    if (v == nullptr)
+        return def;
+    const double d = v->toString().getDoubleValue();
+    if (!std::isfinite(d))
+        return def;
+    return toFlag(d);
+}
+
 inline float readFloatProperty(const juce::ValueTree& tree, const juce::Identifier& id, float def)
 {
     const auto* v = tree.getPropertyPointer(id);
