@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuXmlGuard.h"
+#include "ZuBoundedRead.h"
 
 #include <algorithm>
 #include <climits>
@@ -429,25 +430,13 @@ std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::File& file)
 {
-    // Read up to one byte past the bound: a file that grows while it is read
-    // is refused as surely as one that was too large from the start.
+    // A file larger than the bound is not read at all, and one that grows
+    // while it is read is refused as surely.
     if (!file.existsAsFile())
         return nullptr;
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
+    const auto bytes = readFileAtMost(file, maxXmlFileBytes);
+    if (!bytes.has_value())
         return nullptr;
-    juce::MemoryOutputStream bytes;
-    char buffer[16384];
-    for (;;)
-    {
-        const auto want = std::min(sizeof(buffer), maxXmlFileBytes + 1 - bytes.getDataSize());
-        const int got = in.read(buffer, (int) want);
-        if (got <= 0)
-            break;
-        bytes.write(buffer, (size_t) got);
-        if (bytes.getDataSize() > maxXmlFileBytes)
-            return nullptr;
-    }
-    return parseXmlGuarded(static_cast<const char*>(bytes.getData()), bytes.getDataSize());
+    return parseXmlGuarded(static_cast<const char*>(bytes->getData()), bytes->getSize());
 }
 } // namespace zu

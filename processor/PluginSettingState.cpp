@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PluginSettingState.h"
 
+#include "ZuBoundedRead.h"
 #include "ZuConvert.h"
 #include "ZuXmlGuard.h"
 
@@ -123,9 +124,15 @@ juce::StringPairArray parseSettings(const juce::MemoryBlock& bytes, bool ignoreC
     const int magic = in.readInt();
     if (magic == (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'))
     {
+        // A few kilobytes inflate to gigabytes: inflated through the file's
+        // own bound, and a file past it has no keys.
         juce::SubregionStream packed(&in, 4, -1, false);
         juce::GZIPDecompressorInputStream unpacked(packed);
-        readBinary(unpacked);
+        if (const auto plain = zu::readAtMost(unpacked, PluginSettingState::maxSettingFileBytes))
+        {
+            juce::MemoryInputStream plainIn(*plain, false);
+            readBinary(plainIn);
+        }
         return values;
     }
     if (magic == (int) juce::ByteOrder::makeInt('P', 'R', 'O', 'P'))
@@ -176,9 +183,9 @@ public:
         const std::lock_guard<std::mutex> hold(shared.mutex);
         if (!shared.known || shared.path != file.getFullPathName() || !sameVersion(shared.info, info))
         {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData(bytes);
-            shared.values = parseSettings(bytes, options.ignoreCaseOfKeyNames);
+            const auto bytes = zu::readFileAtMost(file, PluginSettingState::maxSettingFileBytes);
+            shared.values = bytes.has_value() ? parseSettings(*bytes, options.ignoreCaseOfKeyNames)
+                                              : juce::StringPairArray(options.ignoreCaseOfKeyNames);
             shared.path = file.getFullPathName();
             shared.info = info;
             shared.known = true;

@@ -7,6 +7,7 @@
 #include "ZuXmlGuard.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -215,9 +216,19 @@ void ZumiraboxAudioProcessor::readHostChunk(const void* data, int sizeInBytes)
     constexpr juce::uint32 xmlChunkMagic = 0x21324356;
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != xmlChunkMagic)
         return;
-    const auto length = (size_t) juce::jlimit(0, sizeInBytes - 8,
-                                              (int) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
+    // The text runs to its terminating zero, which must lie inside what the
+    // host handed over, and the length the chunk declares must name that
+    // text (JUCE's length leaves the zero out; a writer that counted it is
+    // taken too). A length that lies either way names a text other than the
+    // one saved, and a load takes a document whole or not at all.
     const auto* text = static_cast<const char*>(data) + 8;
+    const auto* zero = static_cast<const char*>(std::memchr(text, 0, (size_t) sizeInBytes - 8));
+    if (zero == nullptr)
+        return;
+    const auto length = (size_t) (zero - text);
+    const auto declared = (size_t) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+    if (declared != length && declared != length + 1)
+        return;
 
     // Parsed on the calling thread: the document is ours alone until loaded.
     auto document = zu::statetext::parseDocument(text, length);
