@@ -293,7 +293,7 @@ TEST_F(CcRackModel, PartialStoredSnapshotResetsTheRestToLoaderDefaults)
     EXPECT_TRUE(s.knobs[1].kval.modActive);
     EXPECT_EQ(s.knobs[2].ktarcc, 128) << "clamped where stored";
     EXPECT_EQ(s.knobs[3].kch, 0);
-    EXPECT_FALSE(s.knobs[4].kpwr) << "the text 0.7 reads as the integer 0";
+    EXPECT_TRUE(s.knobs[4].kpwr) << "the text 0.7 reads as on, as a change to 0.7 does";
     s.knobs[0].kval.value = 0.0f;
     s.knobs[1].kval.modSource[0] = 0;
     s.knobs[1].kval.modDepth[0] = 0.0f;

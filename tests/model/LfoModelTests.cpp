@@ -341,7 +341,7 @@ TEST_F(LfoModel, LoaderClampsItsFieldsAndTakesDefaults)
     EXPECT_EQ(r.clktyp, 2);
     EXPECT_EQ(r.ksr.value, 13);
     EXPECT_EQ(r.ksr.modSource[0], 16);
-    EXPECT_FALSE(r.pwr) << "a switch stored as 0.7 loads as off";
+    EXPECT_TRUE(r.pwr) << "a switch stored as 0.7 loads as on, as a change to 0.7 does";
     EXPECT_TRUE(r.bbi);
     EXPECT_FLOAT_EQ(r.kph.value, 0.25f);
     EXPECT_TRUE(r.kph.modActive);
