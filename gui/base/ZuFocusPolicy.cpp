@@ -245,7 +245,23 @@ void ZuFocusPolicy::mouseUp(const juce::MouseEvent& e)
 void ZuFocusPolicy::timerCallback()
 {
     giveKeysBackUnlessInUse();
+    retakeKeysLostUnheard();
     routeKeys();
+}
+
+void ZuFocusPolicy::retakeKeysLostUnheard()
+{
+    auto* field = getOpenField();
+    auto* peer = field != nullptr ? field->getPeer() : nullptr;
+    if (peer == nullptr || !field->hasKeyboardFocus(false) || peer->isFocused())
+    {
+        ticksLostUnheard = 0;
+        return;
+    }
+    if (++ticksLostUnheard < 2)
+        return;
+    ticksLostUnheard = 0;
+    peer->grabFocus();
 }
 
 void ZuFocusPolicy::giveKeysBackUnlessInUse()

@@ -105,6 +105,14 @@ private:
     // (the unit column, say), away from the field. While the field shows,
     // the focus goes back to it.
     static void keepKeysWithOpenField(juce::Component* focused);
+    // A window manager may move the keyboard away before JUCE has read that
+    // its window got it: a menu that had the keys closes as the field it
+    // opened takes them, and the manager hands them to the host's window.
+    // JUCE then never hears of the loss and still holds the field as
+    // focused. A loss JUCE hears of clears that within a tick; one that
+    // lasts two ticks is unheard, and the field's window takes the keys back.
+    void retakeKeysLostUnheard();
+    int ticksLostUnheard = 0;
 
     juce::Component::SafePointer<juce::Component> root;
     // The component of the click whose window still has to give the keys back.
