@@ -6,6 +6,9 @@
 #include "ZuEditorAccess.h"
 #include "ZuMirabox_CenterContent.h"
 
+#include <cmath>
+#include <cstdlib>
+
 int ZumiraboxAudioProcessorEditor::numOpenEditors = 0;
 
 const juce::String ZumiraboxAudioProcessorEditor::aboutText =
@@ -48,8 +51,9 @@ ZumiraboxAudioProcessorEditor::ZumiraboxAudioProcessorEditor(ZumiraboxAudioProce
 
     launchSaveAsChooser = [this](const juce::File& startFolder) { startSaveAsChooser(startFolder); };
 
-    const float scale = juce::jmax(access.getSettings().scaleFactor, PluginSettingState::minScaleFactor);
-    setSize((int) ((float) baseWidth * scale), (int) ((float) baseHeight * scale));
+    editorScale = juce::jmax(access.getSettings().scaleFactor, PluginSettingState::minScaleFactor);
+    const auto size = sizeForScale(editorScale);
+    setSize(size.x, size.y);
 }
 
 ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
@@ -86,9 +90,24 @@ ZumiraboxAudioProcessorEditor::~ZumiraboxAudioProcessorEditor()
 
 void ZumiraboxAudioProcessorEditor::resized()
 {
-    const float s = (float) juce::jmax(getWidth(), 50) / (float) baseWidth;
+    // The size is a function of one scale. JUCE's wrapper hands the editor
+    // its window's size through the inverse of the host's scale and takes
+    // the editor's size back through the scale, each time rounding out to
+    // whole pixels: at 1.75 a window 1750 wide comes back as 1001 and goes out
+    // as 1752. Taken as they come, such sizes would grow the editor by a pixel
+    // a trip (in width alone where the height converts exactly) up to a size
+    // that converts exactly both ways, and at a scale such as 1.3 without end.
+    editorScale = scaleForSize(getWidth(), getHeight());
     if (isSizeChosenByUser())
-        access.getSettings().setScaleFactor(s);
+        access.getSettings().setScaleFactor(editorScale);
+    if (const auto size = sizeForScale(editorScale); size != juce::Point<int>(getWidth(), getHeight()))
+    {
+        // Lays out in the resized() this calls.
+        setSize(size.x, size.y);
+        return;
+    }
+    // Widths below 50 are drawn as 50.
+    const float s = juce::jmax(editorScale, 50.0f / (float) baseWidth);
     const auto transform = juce::AffineTransform::scale(s, s);
     background.setBounds(0, 0, baseWidth, baseHeight);
     background.setTransform(transform);
@@ -100,9 +119,38 @@ void ZumiraboxAudioProcessorEditor::resized()
     keepHostWindowInStep();
 }
 
+void ZumiraboxAudioProcessorEditor::setScaleFactor(float newScale)
+{
+    juce::AudioProcessorEditor::setScaleFactor(newScale);
+    // The wrapper resizes its X window to the scaled editor but leaves its
+    // component at the old size until the window's configure event comes
+    // back; a redraw from scratch before that would set the window back.
+    keepHostWindowInStep();
+}
+
 bool ZumiraboxAudioProcessorEditor::isSizeChosenByUser() const
 {
-    return sizePickedByUser || cornerConstrainer.isDragging();
+    return !followingHolder && (sizePickedByUser || cornerConstrainer.isDragging());
+}
+
+juce::Point<int> ZumiraboxAudioProcessorEditor::sizeForScale(float scale)
+{
+    return {juce::roundToInt((float) baseWidth * scale), juce::roundToInt((float) baseHeight * scale)};
+}
+
+float ZumiraboxAudioProcessorEditor::scaleForSize(int width, int height) const
+{
+    if (!isSizeChosenByUser())
+    {
+        // A pixel out on the way to the window and up to 1 / scale pixels on
+        // the way back, rounded out each time.
+        const float hostScale = juce::jmax(std::sqrt(std::abs(getTransform().getDeterminant())), 0.1f);
+        const int slack = 1 + (int) std::ceil(1.0f / hostScale);
+        const auto current = sizeForScale(editorScale);
+        if (std::abs(width - current.x) <= slack && std::abs(height - current.y) <= slack)
+            return editorScale;
+    }
+    return (float) width / (float) baseWidth;
 }
 
 void ZumiraboxAudioProcessorEditor::setSizePickedByUser(int width, int height)
@@ -125,7 +173,10 @@ void ZumiraboxAudioProcessorEditor::keepHostWindowInStep()
         return;
     const auto wanted = holder->getLocalArea(this, getLocalBounds()).withPosition(holder->getPosition());
     if (holder->getBounds() != wanted)
+    {
+        const juce::ScopedValueSetter<bool> following(followingHolder, true);
         holder->setBounds(wanted);
+    }
 }
 
 void ZumiraboxAudioProcessorEditor::applyResizeRules()

@@ -19,10 +19,12 @@
 
 // The plug-in's editor: the one window the host shows. Everything is laid out
 // for 1000 x 580 in the main panel, which one transform scales to the window;
-// the window keeps that aspect ratio and its scale is a user setting. Panels
-// find the editor as their nearest ancestor of this class to reach the
-// processor and to parent their call-outs; it is also the drag-and-drop
-// container of the window and takes preset archives dropped on it.
+// the window's size follows one scale, so it keeps that aspect ratio, and the
+// scale the user picks is a setting. A host's content scale comes on top: JUCE's
+// wrapper scales the whole editor. Panels find the editor as their nearest
+// ancestor of this class to reach the processor and to parent their call-outs;
+// it is also the drag-and-drop container of the window and takes preset
+// archives dropped on it.
 //
 // While any editor is open the shared common look-and-feel is JUCE's default
 // look-and-feel; the last editor to close resets the default, so a closing
@@ -44,6 +46,7 @@ public:
 
     void menuItemSelected(int itemId) override;
     void resized() override;
+    void setScaleFactor(float newScale) override;
     void handleCommandMessage(int commandId) override;
     bool isInterestedInFileDrag(const juce::StringArray& files) override;
     void filesDropped(const juce::StringArray& files, int x, int y) override;
@@ -154,8 +157,15 @@ private:
     ZuEditorAccess access{processor};
 
     static int numOpenEditors;
+    // The scale the editor's size follows (the design size times it, rounded
+    // to whole pixels): the stored scale at first, then the user's corner and
+    // menu sizes and the host's own resizing of the window.
+    float editorScale = 1.0f;
     // Set while a menu command sizes the window: the user picked that size.
     bool sizePickedByUser = false;
+    // Set while the editor brings the wrapper's window component to its size:
+    // the size the wrapper hands back is not the user's choice.
+    bool followingHolder = false;
     // The resize corner's constrainer; it knows when the user drags the corner.
     class CornerConstrainer : public juce::ComponentBoundsConstrainer
     {
@@ -171,6 +181,10 @@ private:
 
     void initializeAllParamValues();
     void applyResizeRules();
+    static juce::Point<int> sizeForScale(float scale);
+    // The scale a size asks for: the user's chosen width, or a host's resize;
+    // a size within the host's rounding of the current one keeps its scale.
+    float scaleForSize(int width, int height) const;
     // Whether the size being applied is the user's own choice (the resize
     // corner or a menu size), not the host's scaling or rounding.
     bool isSizeChosenByUser() const;

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,65 @@ TEST(HostEditor, OpensIdlesResizesAndClosesManyTimesInTheHostsWindow)
     // stored scale stays the user's.
     EXPECT_EQ(storedWindowScale(), 1.0);
     host.close();
+}
+
+// The host's scale alone sizes the editor and its window, in whatever order
+// the window's own configure events, the wrapper's resizing and redraws come:
+// the host holds each scale until the plug-in has handled every event of its
+// window. JUCE converts sizes between the window and the scaled editor through
+// a float inverse of the scale, which rounds up by a pixel at 1.75 (the width
+// only) and at 1.3 (both sides).
+TEST(HostEditor, TheHostsScaleAloneSizesTheEditorAndItsWindow)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open("CT:"));
+    auto& host = *hosted.host;
+    const auto& window = hosted.window;
+    ASSERT_EQ(editorRect(host).width, 1000);
+    ASSERT_EQ(editorRect(host).height, 580);
+
+    const auto scaleAndWait = [&](float scale)
+    {
+        const auto before = window.childSize();
+        host.dispatch(Vst2::effVendorSpecific, fourCharCode("PreS"), fourCharCode("AeCs"), nullptr, scale);
+        const int w = (int) std::lround(1000.0f * scale), h = (int) std::lround(580.0f * scale);
+        // The wrapper's resize of the window reached the server, so the
+        // window's configure event is on its way to the plug-in.
+        EXPECT_TRUE(host.idleUntil([&] { return window.childSize() != before; })) << scale;
+        EXPECT_NE(settledPicture(host, window, std::min(h, 580), std::min(w, 1000)), 0u) << scale;
+        ASSERT_TRUE(handledWindowEvents(host, window)) << scale;
+
+        const auto size = editorRect(host);
+        const auto shown = window.childSize();
+        const std::string sizes = std::to_string(host.editorSizeRequest.first) + " x " +
+                                  std::to_string(host.editorSizeRequest.second) + " asked, editor " +
+                                  std::to_string(size.width) + " x " + std::to_string(size.height) + ", window " +
+                                  std::to_string(shown.first) + " x " + std::to_string(shown.second);
+        EXPECT_NEAR(size.width, w, 1) << scale << ": " << sizes;
+        EXPECT_NEAR(size.height, h, 1) << scale << ": " << sizes;
+        EXPECT_EQ(host.editorSizeRequest, std::make_pair(size.width, size.height)) << scale << ": " << sizes;
+        EXPECT_EQ(shown, std::make_pair(size.width, size.height)) << scale << ": " << sizes;
+    };
+    struct Case
+    {
+        float scale;
+        // The window undrawn for a while: JUCE drops its drawing buffer after
+        // 3 s, and its next redraw from scratch sets the window to the size
+        // of the wrapper's component.
+        bool redrawnFromScratch;
+    };
+    for (const auto& c : {Case{1.75f, false}, Case{1.5f, true}, Case{1.3f, false}})
+    {
+        if (c.redrawnFromScratch)
+            host.idleFor(3500);
+        scaleAndWait(c.scale);
+        scaleAndWait(1.0f);
+    }
+    hosted.closeEditor();
+    // The host's scale is not the user's choice.
+    EXPECT_EQ(storedWindowScale(), 1.0);
 }
 
 TEST(HostEditor, ClosingOneOfTwoEditorsLeavesTheOtherDrawnAsBefore)

@@ -312,6 +312,21 @@ void HostWindow::exposeChildren() const
     XFlush(display);
 }
 
+void HostWindow::blackOutAndExposeChild(int x, int y, int w, int h) const
+{
+    const auto child = firstChild();
+    if (child == 0)
+        return;
+    GC gc = XCreateGC(display, child, 0, nullptr);
+    XSetForeground(display, gc, BlackPixel(display, DefaultScreen(display)));
+    XFillRectangle(display, child, gc, x, y, (unsigned) w, (unsigned) h);
+    XFreeGC(display, gc);
+    // The plug-in's window has no background: clearing leaves the black and
+    // only sends the Expose.
+    XClearArea(display, child, x, y, (unsigned) w, (unsigned) h, True);
+    XSync(display, False);
+}
+
 std::uint64_t HostWindow::fingerprint(int left, int top, int w, int h) const
 {
     XSync(display, False);

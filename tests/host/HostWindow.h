@@ -96,6 +96,11 @@ public:
     bool hasInk(int x, int y, int w, int h) const;
     // Clears what the embedded windows show and asks them to draw it again.
     void exposeChildren() const;
+    // Paints an area of the first embedded window black from the harness's
+    // own connection, as if its picture were lost there, then asks the window
+    // to draw the area again: the Expose event reaches the plug-in after
+    // every event the window was sent before.
+    void blackOutAndExposeChild(int x, int y, int w, int h) const;
     // A fingerprint of what the window shows (its top-left w x h), 0 when it
     // is all black.
     std::uint64_t fingerprint(int w, int h) const { return fingerprint(0, 0, w, h); }

@@ -65,6 +65,14 @@ std::uint64_t settledPicture(VstHost& host, const HostWindow& window, int visibl
     return settled ? last : 0;
 }
 
+bool handledWindowEvents(VstHost& host, const HostWindow& window)
+{
+    // The menu strip's switches: ink at any scale.
+    constexpr int x = 0, y = 0, w = 200, h = 20;
+    window.blackOutAndExposeChild(x, y, w, h);
+    return host.idleUntil([&] { return window.hasInk(x, y, w, h); });
+}
+
 std::string settingsFile()
 {
     const char* home = std::getenv("HOME");

@@ -42,6 +42,13 @@ EditorSize editorRect(VstHost& host);
 [[nodiscard]] std::uint64_t settledPicture(VstHost& host, const HostWindow& window, int visibleHeight,
                                            int visibleWidth = 1000);
 
+// Waits until the plug-in has handled every X event its editor's window was
+// sent before the call: a patch of the window's top left is blacked out and
+// exposed, and the plug-in draws it again only once it has handled the events
+// queued before that Expose. Call it while the picture holds still, so that
+// no redraw of the plug-in's own fills the patch first.
+[[nodiscard]] bool handledWindowEvents(VstHost& host, const HostWindow& window);
+
 // The plug-in's settings file under HOME.
 std::string settingsFile();
 // Writes a settings file that holds only the window scale.
