@@ -149,16 +149,18 @@ juce::ValueTree slotSaid(ZumiraboxAudioProcessor& p, int kind, int index, int s,
 }
 
 // Loads what the trees say into fresh models with the models' own loaders and
-// compares every snapshot; returns the first difference, empty when none.
-template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, Model& live, int kind)
+// compares every snapshot of the kind's units (or of unit only); returns the
+// first difference, empty when none.
+template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, Model& live, int kind, int only)
 {
+    const auto compared = [only](int index) { return only < 0 || index == only; };
     auto fresh = std::make_unique<Model>();
     fresh->createParamMap();
     juce::ValueTree said("snapmain");
     for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
     {
         juce::ValueTree unit(zu::units::nodeName(kind, index));
-        for (int s = 0; s < 8; ++s)
+        for (int s = 0; s < 8 && compared(index); ++s)
         {
             auto snap = unitSnapshotSaid(p, kind, index, s);
             juce::ValueTree named("snap" + juce::String(s + 1));
@@ -173,7 +175,7 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
         fresh->setSnapshotStatesFromValueTree(said, unitsOfKind[(size_t) kind]);
 
     for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
-        for (int s = 0; s < 8; ++s)
+        for (int s = 0; s < 8 && compared(index); ++s)
             if (!sameFields(live.units[(size_t) index].snaps[(size_t) s],
                             fresh->units[(size_t) index].snaps[(size_t) s]))
                 return "unit " + std::to_string(firstIdOfKind[(size_t) kind] + index) + " snapshot " +
@@ -181,12 +183,14 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
     return {};
 }
 
-std::string compareSlots(ZumiraboxAudioProcessor& p)
+std::string compareSlots(ZumiraboxAudioProcessor& p, int onlyKind, int onlyIndex)
 {
     auto reader = std::make_unique<LfoData>();
     for (int kind = 0; kind < 5; ++kind)
         for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
         {
+            if (onlyKind >= 0 && (kind != onlyKind || index != onlyIndex))
+                continue;
             const int unit = LfoData::unitFromKindIndex(kind, index);
             for (int s = 0; s < 8; ++s)
             {
@@ -208,22 +212,43 @@ std::string compareSlots(ZumiraboxAudioProcessor& p)
     return {};
 }
 
+// Each unit's model plays the snapshot its parameter names.
+std::string currentSnapshotsAgainstTrees(ZumiraboxAudioProcessor& p)
+{
+    for (int kind = 0; kind < 5; ++kind)
+        for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
+            if (p.currentSnapshotOfUnit(firstIdOfKind[(size_t) kind] + index) != snapshotParameter(p, kind, index))
+                return "current snapshot of unit " + std::to_string(firstIdOfKind[(size_t) kind] + index);
+    return {};
+}
+
+std::string compareModels(ZumiraboxAudioProcessor& p, int kind, int index)
+{
+    // kind -1: every unit of every kind.
+    const int only = kind < 0 ? -1 : index;
+    const auto wanted = [kind](int k) { return kind < 0 || k == kind; };
+    for (auto text :
+         {currentSnapshotsAgainstTrees(p), wanted(0) ? compareUnitModel(p, p.pitchSeqData, 0, only) : std::string(),
+          wanted(1) ? compareUnitModel(p, p.paramSeqData, 1, only) : std::string(),
+          wanted(2) ? compareUnitModel(p, p.ccSeqData, 2, only) : std::string(),
+          wanted(3) ? compareUnitModel(p, p.octTpSeqData, 3, only) : std::string(),
+          wanted(4) ? compareUnitModel(p, p.ccRackData, 4, only) : std::string(), compareSlots(p, kind, index)})
+        if (!text.empty())
+            return text;
+    return {};
+}
 } // namespace
 
 // Every model snapshot of every unit equals what the trees say, and each
 // unit's model plays the snapshot its parameter names.
 std::string modelsAgainstTrees(ZumiraboxAudioProcessor& p)
 {
-    for (int kind = 0; kind < 5; ++kind)
-        for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
-            if (p.currentSnapshotOfUnit(firstIdOfKind[(size_t) kind] + index) != snapshotParameter(p, kind, index))
-                return "current snapshot of unit " + std::to_string(firstIdOfKind[(size_t) kind] + index);
-    for (auto text : {compareUnitModel(p, p.pitchSeqData, 0), compareUnitModel(p, p.paramSeqData, 1),
-                      compareUnitModel(p, p.ccSeqData, 2), compareUnitModel(p, p.octTpSeqData, 3),
-                      compareUnitModel(p, p.ccRackData, 4), compareSlots(p)})
-        if (!text.empty())
-            return text;
-    return {};
+    return compareModels(p, -1, -1);
+}
+
+std::string unitModelsAgainstTrees(ZumiraboxAudioProcessor& p, int kind, int index)
+{
+    return compareModels(p, kind, index);
 }
 
 // Sets a random value on a random numeric property of a unit's live trees.

@@ -14,6 +14,9 @@ namespace zutest
 // playing the snapshot its parameter names. Returns the first difference,
 // empty when there is none.
 std::string modelsAgainstTrees(ZumiraboxAudioProcessor& p);
+// The same for one unit's snapshots and its modulation slots' (every unit's
+// current snapshot still compared): a fraction of the cost.
+std::string unitModelsAgainstTrees(ZumiraboxAudioProcessor& p, int kind, int index);
 
 // The snapshot a unit's host parameter names.
 int snapshotParameter(ZumiraboxAudioProcessor& p, int kind, int index);
