@@ -107,6 +107,8 @@ std::string edit(ZumiraboxAudioProcessor& p, const Plan& plan, bool inA)
 // buttons set it, and the switches carried out as the switch timer does.
 void switchAll(ZumiraboxAudioProcessor& p, const std::vector<Plan>& plans, bool toB)
 {
+    if (plans.empty())
+        return;
     for (const auto& plan : plans)
         p.setValueToValueTree(p.kindSnapParamIndex[plan.unit.kind][plan.unit.index], (float) (toB ? plan.b : plan.a));
     p.timerCallback(ZumiraboxAudioProcessor::snapshotSwitchTimer);
@@ -260,8 +262,6 @@ std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce)
 std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioProcessor& reader,
                                    const std::vector<UnitRef>& list, uint32_t variant, Depth depth)
 {
-    if (list.empty())
-        return {};
     std::vector<Plan> plans;
     for (const auto& unit : list)
     {
@@ -287,8 +287,12 @@ std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioPro
         return lost;
     if (depth == Depth::edits)
         return {};
+    // A document that lists no unit is still saved and read back; one unit's
+    // models are compared all the same.
     const bool thorough = depth == Depth::thorough;
-    const auto& compared = plans[variant % plans.size()].unit;
+    const int kind = (int) (variant / 4 % units::numKinds);
+    const auto compared = plans.empty() ? UnitRef{kind, (int) (variant % (uint32_t) units::unitsOfKind[(size_t) kind])}
+                                        : plans[variant % plans.size()].unit;
     if (auto differs =
             thorough ? zutest::modelsAgainstTrees(p) : zutest::unitModelsAgainstTrees(p, compared.kind, compared.index);
         !differs.empty())

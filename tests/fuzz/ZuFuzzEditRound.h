@@ -41,7 +41,8 @@ enum class Depth
     thorough
 };
 
-// The round above over the units of p; reader is the other instance, with
+// The round above over the units of p (none: only the saves and one unit's
+// models are checked); reader is the other instance, with
 // no editor (an editor follows a load at many times its cost). variant picks
 // the step, the slot and snapshot B. What went wrong, or empty.
 std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioProcessor& reader,
