@@ -174,7 +174,7 @@ void CtrCcRackData::loadSnapshot(const juce::ValueTree& t, const juce::String& p
                 knob.kmax = zu::readFloatProperty(t, id, 127.0f);
                 break;
             case entryKpwr:
-                knob.kpwr = zu::readIntProperty(t, id, 1) > 0;
+                knob.kpwr = zu::readFlagProperty(t, id, true);
                 break;
             default:
                 break;

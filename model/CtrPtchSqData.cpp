@@ -183,11 +183,11 @@ void CtrPtchSqData::loadSnapshot(const juce::ValueTree& t, const juce::String& p
     constexpr int highest = std::numeric_limits<int32_t>::max();
 
     readUnitValue(snap.dir, "dir", 0, 0, 5);
-    snap.relmode = zu::readIntProperty(t, prefix + "relmode", 0) > 0;
+    snap.relmode = zu::readFlagProperty(t, prefix + "relmode", false);
     readUnitValue(snap.relbn, "relbn", relBaseNoteDefault, lowest, highest);
     snap.fclk = zu::readFloatProperty(t, prefix + "fclk", 0.3f);
     readUnitValue(snap.sclk, "sclk", 11, 0, 13);
-    snap.csync = zu::readIntProperty(t, prefix + "csync", 1) > 0;
+    snap.csync = zu::readFlagProperty(t, prefix + "csync", true);
     snap.clktyp = zu::clampInt(zu::readIntProperty(t, prefix + "clktyp", 0), 0, 2);
     snap.rst = zu::readIntProperty(t, prefix + "rst", 0);
     readUnitValue(snap.strt, "strt", 1, 1, numSteps);

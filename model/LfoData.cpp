@@ -283,7 +283,7 @@ void LfoData::setSlot(int unit, int snapshot, int slot, const ModUnitData& recor
 
 void LfoData::loadSlot(const juce::ValueTree& t, const juce::String& prefix, ModUnitData& rec)
 {
-    auto readFlag = [&](const char* key) { return zu::readIntProperty(t, prefix + key, 0) > 0; };
+    auto readFlag = [&](const char* key) { return zu::readFlagProperty(t, prefix + key, false); };
     auto readIndex = [&](const char* key, int hi)
     { return zu::clampInt(zu::readIntProperty(t, prefix + key, 0), 0, hi); };
 

@@ -95,7 +95,8 @@ inline int32_t parseLeadingInt(const juce::String& text) noexcept
 // A missing property, or one whose text is a non-finite number, yields the
 // default; other text that is no number reads as 0. Integers drop what follows
 // the point ("2.7" reads as 2) and saturate at the int range.
-inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifier& id, int32_t def)
+template <class T, class Convert>
+T readNumberProperty(const juce::ValueTree& tree, const juce::Identifier& id, T def, Convert&& convert)
 {
     // The number the text holds, exponent included, as every model write and
     // the editor's controls take it: "1e300" is the largest value, not 1.
@@ -105,17 +106,24 @@ inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifi
     const double d = v->toString().getDoubleValue();
     if (!std::isfinite(d))
         return def;
-    return toIntSaturating(d);
+    return convert(d);
+}
+
+inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifier& id, int32_t def)
+{
+    return readNumberProperty(tree, id, def, [](double d) { return toIntSaturating(d); });
+}
+
+// An on/off value as the models take it when it is set (toFlag): a tree that
+// holds 0.7 reads as on, whether the model takes it from the tree or from a
+// change of it.
+inline bool readFlagProperty(const juce::ValueTree& tree, const juce::Identifier& id, bool def)
+{
+    return readNumberProperty(tree, id, def, [](double d) { return toFlag(d); });
 }
 
 inline float readFloatProperty(const juce::ValueTree& tree, const juce::Identifier& id, float def)
 {
-    const auto* v = tree.getPropertyPointer(id);
-    if (v == nullptr)
-        return def;
-    const double d = v->toString().getDoubleValue();
-    if (!std::isfinite(d))
-        return def;
-    return toFloatSaturating(d);
+    return readNumberProperty(tree, id, def, [](double d) { return toFloatSaturating(d); });
 }
 } // namespace zu

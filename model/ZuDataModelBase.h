@@ -293,7 +293,7 @@ protected:
     {
         snap.fclk = zu::readFloatProperty(t, prefix + "fclk", 0.3f);
         updateStepDataI(t, snap.sclk, prefix + "sclk", 11, 2, 0, 13);
-        snap.csync = zu::readIntProperty(t, prefix + "csync", 1) > 0;
+        snap.csync = zu::readFlagProperty(t, prefix + "csync", true);
         snap.clktyp = zu::clampInt(zu::readIntProperty(t, prefix + "clktyp", 0), 0, 2);
         snap.rst = zu::readIntProperty(t, prefix + "rst", 0);
     }

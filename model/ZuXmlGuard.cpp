@@ -1,143 +1,442 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuXmlGuard.h"
+#include "ZuBoundedRead.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 namespace zu
 {
 namespace
 {
-bool startsWith(const char* text, size_t length, size_t at, const char* prefix) noexcept
+bool isSpace(unsigned char c) noexcept
 {
-    const size_t n = std::strlen(prefix);
-    return at + n <= length && std::memcmp(text + at, prefix, n) == 0;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Index just past the first occurrence of terminator at or after from, or
-// length when there is none.
-size_t skipPast(const char* text, size_t length, size_t from, const char* terminator) noexcept
+bool isNameStart(unsigned char c) noexcept
 {
-    const size_t n = std::strlen(terminator);
-    for (size_t i = from; i + n <= length; ++i)
-        if (std::memcmp(text + i, terminator, n) == 0)
-            return i + n;
-    return length;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
 }
-// Whether a processing instruction ("<?") follows the first tag anywhere in
-// the text, inside attribute values and damaged tags too: JUCE's parser loops
-// for ever on one followed by text inside an element, and where it finds
-// itself inside an element in a damaged document is its own affair. Our
-// documents hold one only as the declaration before their first tag (they
-// escape every "<" in values and text).
-bool hasInstructionAfterFirstTag(const char* text, size_t length) noexcept
+
+bool isNameChar(unsigned char c) noexcept
 {
-    bool tagSeen = false;
-    for (size_t i = 0; i + 1 < length && text[i] != '\0'; ++i)
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+int hexValue(unsigned char c) noexcept
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The subset's reader. Every step either moves on within the subset or
+// refuses; nothing is read twice.
+class Screen
+{
+public:
+    Screen(const char* text, size_t length, int maxDepth, XmlScreen& out)
+        : s(reinterpret_cast<const unsigned char*>(text)), n(length), limit(maxDepth), result(out)
     {
-        if (text[i] != '<')
-            continue;
-        if (text[i + 1] == '?')
+        // One terminating zero, as a host chunk or a C string carries it.
+        if (n > 0 && s[n - 1] == 0)
+            --n;
+    }
+
+    bool document()
+    {
+        if (limit < 1)
+            return false;
+        open.reserve((size_t) limit);
+        skipSpace();
+        if (startsWith("<?xml") && i + 5 < n && isSpace(s[i + 5]))
         {
-            if (tagSeen)
-                return true;
+            if (!skipPast(i + 5, "?>"))
+                return false;
         }
-        else if (text[i + 1] != '!')
+        if (!misc() || !(at('<') && i + 1 < n && isNameStart(s[i + 1])))
+            return false;
+        if (!elements())
+            return false;
+        return misc() && i == n;
+    }
+
+private:
+    bool startsWith(std::string_view prefix) const noexcept
+    {
+        return n - i >= prefix.size() && std::memcmp(s + i, prefix.data(), prefix.size()) == 0;
+    }
+    bool at(unsigned char c) const noexcept { return i < n && s[i] == c; }
+
+    size_t skipSpace() noexcept
+    {
+        const size_t from = i;
+        while (i < n && isSpace(s[i]))
+            ++i;
+        return i - from;
+    }
+
+    // Steps over one character of text: false at the end, at a zero byte, at
+    // a byte-order mark and at anything that is not UTF-8. Strict UTF-8 (no
+    // overlong forms, no surrogates, nothing past U+10FFFF): JUCE steps over a
+    // sequence by its first byte and decodes an overlong zero as the end.
+    bool character() noexcept
+    {
+        if (i >= n || s[i] == 0)
+            return false;
+        const unsigned char c = s[i];
+        if (c < 0x80)
         {
-            tagSeen = true;
+            ++i;
+            return true;
+        }
+        size_t size = 0;
+        unsigned char low = 0x80, high = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf)
+            size = 2;
+        else if (c >= 0xe0 && c <= 0xef)
+        {
+            size = 3;
+            if (c == 0xe0)
+                low = 0xa0;
+            else if (c == 0xed)
+                high = 0x9f;
+        }
+        else if (c >= 0xf0 && c <= 0xf4)
+        {
+            size = 4;
+            if (c == 0xf0)
+                low = 0x90;
+            else if (c == 0xf4)
+                high = 0x8f;
+        }
+        else
+            return false;
+        if (n - i < size || s[i + 1] < low || s[i + 1] > high)
+            return false;
+        for (size_t k = 2; k < size; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xbf)
+                return false;
+        if (size == 3 && c == 0xef && s[i + 1] == 0xbb && s[i + 2] == 0xbf)
+            return false; // a byte-order mark
+        i += size;
+        return true;
+    }
+
+    // Moves past the first terminator at or after from, checking the
+    // characters on the way; false when there is none.
+    bool skipPast(size_t from, std::string_view terminator) noexcept
+    {
+        i = from;
+        while (!startsWith(terminator))
+            if (!character())
+                return false;
+        i += terminator.size();
+        return true;
+    }
+
+    // Whitespace and comments, as between the declaration, the root and the end.
+    bool misc() noexcept
+    {
+        for (;;)
+        {
+            skipSpace();
+            if (!startsWith("<!--"))
+                return true;
+            if (!skipPast(i + 4, "-->"))
+                return false;
         }
     }
-    return false;
+
+    std::string_view name() noexcept
+    {
+        const size_t from = i;
+        if (i < n && isNameStart(s[i]))
+            while (i < n && isNameChar(s[i]))
+                ++i;
+        return {reinterpret_cast<const char*>(s + from), i - from};
+    }
+
+    // A reference after '&': a named entity of XML's five, or a numeric one
+    // that JUCE reads in full and that names a character.
+    bool reference() noexcept
+    {
+        ++i;
+        for (std::string_view named : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+            if (startsWith(named))
+            {
+                i += named.size();
+                return true;
+            }
+        if (!at('#'))
+            return false;
+        ++i;
+        const bool hex = at('x');
+        if (hex)
+            ++i;
+        const size_t maxDigits = hex ? 8 : 12;
+        size_t digits = 0;
+        long long code = 0;
+        for (; i < n && s[i] != ';'; ++i, ++digits)
+        {
+            const int v = hex ? hexValue(s[i]) : (s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : -1);
+            if (v < 0 || digits == maxDigits)
+                return false;
+            code = code * (hex ? 16 : 10) + v;
+        }
+        if (!at(';') || digits == 0 || code < 1 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        ++i;
+        return true;
+    }
+
+    bool attributeValue() noexcept
+    {
+        if (!at('"') && !at('\''))
+            return false;
+        const unsigned char quote = s[i++];
+        for (;;)
+        {
+            if (at(quote))
+            {
+                ++i;
+                return true;
+            }
+            if (at('<'))
+                return false;
+            if (at('&') ? !reference() : !character())
+                return false;
+        }
+    }
+
+    // A start tag from its '<': its name goes on the open list unless it
+    // closes itself.
+    bool startTag()
+    {
+        ++i;
+        const auto tag = name();
+        if (tag.empty() || (int) open.size() >= limit)
+            return false;
+        attributes.clear();
+        for (;;)
+        {
+            const size_t before = i;
+            const bool spaced = skipSpace() > 0;
+            if (startsWith("/>") || at('>'))
+            {
+                const bool closed = at('/');
+                i += closed ? 2 : 1;
+                findDuplicates();
+                result.depth = std::max(result.depth, (int) open.size() + 1);
+                ++result.elements;
+                if (!closed)
+                    open.push_back(tag);
+                return true;
+            }
+            if (!spaced)
+                return false;
+            const auto attribute = name();
+            if (attribute.empty())
+                return false;
+            skipSpace();
+            if (!at('='))
+                return false;
+            ++i;
+            skipSpace();
+            if (!attributeValue() || attributes.size() >= maxXmlAttributes)
+                return false;
+            attributes.push_back({before, i, attribute});
+        }
+    }
+
+    // Content up to the end tag of the root, without recursion: the open
+    // elements are a list.
+    bool elements()
+    {
+        if (!startTag())
+            return false;
+        while (!open.empty())
+        {
+            if (i >= n)
+                return false;
+            if (s[i] == '&')
+            {
+                if (!reference())
+                    return false;
+                continue;
+            }
+            if (s[i] != '<')
+            {
+                if (!character())
+                    return false;
+                continue;
+            }
+            if (startsWith("</"))
+            {
+                i += 2;
+                if (name() != open.back())
+                    return false;
+                skipSpace();
+                if (!at('>'))
+                    return false;
+                ++i;
+                open.pop_back();
+            }
+            else if (startsWith("<!--"))
+            {
+                if (!skipPast(i + 4, "-->"))
+                    return false;
+            }
+            else if (startsWith("<![CDATA["))
+            {
+                if (!skipPast(i + 9, "]]>"))
+                    return false;
+            }
+            else if (!(i + 1 < n && isNameStart(s[i + 1]) && startTag()))
+                return false;
+        }
+        return true;
+    }
+
+    struct Attribute
+    {
+        size_t from, to;
+        std::string_view name;
+
+        // The property JUCE's ValueTree makes of it.
+        std::string_view key() const noexcept
+        {
+            constexpr std::string_view prefix{"base64:"};
+            return name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : name;
+        }
+    };
+
+    // Marks the later repeats of a name among the tag's attributes: pair by
+    // pair for a few, sorted by name otherwise, so that a tag with a million
+    // attributes costs n log n, not n squared.
+    void findDuplicates()
+    {
+        const size_t count = attributes.size();
+        if (count < 2)
+            return;
+        const size_t firstNew = result.laterDuplicates.size();
+        if (count <= 8)
+        {
+            for (size_t a = 1; a < count; ++a)
+                for (size_t b = 0; b < a; ++b)
+                    if (attributes[a].key() == attributes[b].key())
+                    {
+                        result.laterDuplicates.emplace_back(attributes[a].from, attributes[a].to);
+                        break;
+                    }
+            return;
+        }
+        order.resize(count);
+        for (size_t k = 0; k < count; ++k)
+            order[k] = k;
+        std::sort(order.begin(), order.end(),
+                  [this](size_t a, size_t b)
+                  {
+                      const auto ka = attributes[a].key(), kb = attributes[b].key();
+                      return ka != kb ? ka < kb : a < b;
+                  });
+        for (size_t k = 1; k < count; ++k)
+            if (attributes[order[k]].key() == attributes[order[k - 1]].key())
+                result.laterDuplicates.emplace_back(attributes[order[k]].from, attributes[order[k]].to);
+        std::sort(result.laterDuplicates.begin() + (std::ptrdiff_t) firstNew, result.laterDuplicates.end());
+    }
+
+    const unsigned char* s;
+    size_t n;
+    size_t i = 0;
+    int limit;
+    XmlScreen& result;
+    std::vector<std::string_view> open;
+    std::vector<Attribute> attributes;
+    std::vector<size_t> order;
+};
+
+// The text less the ranges, in one copy.
+juce::String without(const char* text, size_t length, const std::vector<std::pair<size_t, size_t>>& ranges)
+{
+    juce::MemoryOutputStream out(length);
+    size_t from = 0;
+    for (const auto& [cutFrom, cutTo] : ranges)
+    {
+        out.write(text + from, cutFrom - from);
+        from = cutTo;
+    }
+    out.write(text + from, length - from);
+    return juce::String::fromUTF8(static_cast<const char*>(out.getData()), (int) out.getDataSize());
+}
+
+// The guarded parse of a text of which original, when given, is the String.
+std::unique_ptr<juce::XmlElement> parseScreened(const char* text, size_t length, const juce::String* original)
+{
+    if (text == nullptr || length >= (size_t) INT_MAX)
+        return nullptr;
+    const auto screen = screenXml(text, length);
+    if (!screen.accepted)
+        return nullptr;
+    if (length > 0 && text[length - 1] == 0)
+        --length;
+    if (!screen.laterDuplicates.empty())
+        return juce::parseXML(without(text, length, screen.laterDuplicates));
+    if (original != nullptr)
+        return juce::parseXML(*original);
+    return juce::parseXML(juce::String::fromUTF8(text, (int) length));
 }
 } // namespace
 
-bool isXmlNestingWithin(const char* text, size_t length, int maxDepth) noexcept
+XmlScreen screenXml(const char* text, size_t length, int maxDepth)
 {
+    XmlScreen result;
     if (text == nullptr)
-        return true;
-    // JUCE's parser steps over a multi-byte sequence by its first byte alone:
-    // one cut short by the end of the text takes it past the terminating zero.
-    // Our documents are all valid UTF-8.
-    if (!juce::CharPointer_UTF8::isValidString(text, (int) std::min(length, (size_t) INT_MAX)))
-        return false;
-    if (hasInstructionAfterFirstTag(text, length))
-        return false;
-    int depth = 0;
-    size_t i = 0;
-    while (i < length && text[i] != '\0')
+        return result;
+    try
     {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (startsWith(text, length, i, "<!--"))
-        {
-            i = skipPast(text, length, i + 4, "-->");
-            continue;
-        }
-        if (startsWith(text, length, i, "<![CDATA["))
-        {
-            i = skipPast(text, length, i + 9, "]]>");
-            continue;
-        }
-        if (startsWith(text, length, i, "<!"))
-            return false; // a DTD: its entities expand recursively
-        if (startsWith(text, length, i, "<?"))
-        {
-            i = skipPast(text, length, i + 2, "?>");
-            continue;
-        }
-
-        // A closing tag ends the innermost open element whatever its name,
-        // as the parser reads it.
-        const bool closing = i + 1 < length && text[i + 1] == '/';
-        char quote = 0;
-        char last = 0;
-        size_t j = i + 1;
-        for (; j < length && text[j] != '\0'; ++j)
-        {
-            const char c = text[j];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-                continue;
-            }
-            if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-            if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
-                last = c;
-        }
-        i = j + 1;
-        if (closing)
-            depth = depth > 0 ? depth - 1 : 0;
-        else if (last != '/' && ++depth > maxDepth)
-            return false;
+        result.accepted = Screen(text, length, maxDepth, result).document();
     }
-    return true;
+    catch (const std::bad_alloc&)
+    {
+        result.accepted = false;
+    }
+    if (!result.accepted)
+        result.laterDuplicates.clear();
+    return result;
 }
 
-bool isXmlNestingWithin(const juce::String& text, int maxDepth)
+std::unique_ptr<juce::XmlElement> parseXmlGuarded(const char* text, size_t length)
 {
-    const char* raw = text.toRawUTF8();
-    return isXmlNestingWithin(raw, std::strlen(raw), maxDepth);
+    if (text != nullptr && length >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
+    {
+        text += 3;
+        length -= 3;
+    }
+    return parseScreened(text, length, nullptr);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::String& text)
 {
-    if (!isXmlNestingWithin(text))
-        return nullptr;
-    return juce::parseXML(text);
+    return parseScreened(text.toRawUTF8(), text.getNumBytesAsUTF8(), &text);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::File& file)
 {
+    // A file larger than the bound is not read at all, and one that grows
+    // while it is read is refused as surely.
     if (!file.existsAsFile())
         return nullptr;
-    return parseXmlGuarded(file.loadFileAsString());
+    const auto bytes = readFileAtMost(file, maxXmlFileBytes);
+    if (!bytes.has_value())
+        return nullptr;
+    return parseXmlGuarded(static_cast<const char*>(bytes->getData()), bytes->getSize());
 }
 } // namespace zu

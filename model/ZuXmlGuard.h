@@ -5,30 +5,86 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // Every document this system reads (state chunks, presets, chord and scale
-// files, the settings file) comes from outside. JUCE's XML parser recurses
-// once per nested element and once per entity, so a document nested a few
-// ten thousand levels deep, or one whose DTD defines entities, overflows the
-// stack of whatever thread reads it. Our layouts never nest deeper than a
-// handful of levels and never carry a DTD: anything else is refused here,
-// before a recursive parser sees it.
+// files, the settings file) comes from outside, and JUCE's XML parser reads
+// it recursively: once per nested element, once more for every entity whose
+// text starts with "<" (an unknown entity expands to its own name, which is
+// then parsed as elements), with DTD entities expanding into each other, and
+// for ever on some processing instructions. Where its reading of damaged
+// markup differs from a guard's (a quote inside a closing tag, a gap after
+// "<"), a guard that counts tags is blind to whatever follows.
+//
+// So the screen below admits only a strict subset of XML in which JUCE's
+// reading is plain: one root element, names of ASCII name characters, quoted
+// attribute values, the five named entities and numeric references,
+// comments and CDATA, end tags that name the open element. Within it JUCE
+// recurses exactly once per element level, which the screen bounds. Every
+// document our own writers produce lies within it; anything else is refused
+// before JUCE's parser sees it.
 namespace zu
 {
 // Deeper than any document of ours can be, far below what overflows a stack.
 constexpr int maxXmlNesting = 32;
 
-// True when the text is valid UTF-8 (JUCE's parser reads past the end of a
-// text whose last character is cut short), no element of it lies more than
-// maxDepth levels deep, it holds no DTD (no "<!" other than comments and
-// CDATA sections) and no processing instruction ("<?") after the first tag:
-// JUCE's parser never returns from one followed by text inside an element.
-// Reads the text once, without recursion or allocation.
-bool isXmlNestingWithin(const char* text, size_t length, int maxDepth = maxXmlNesting) noexcept;
-bool isXmlNestingWithin(const juce::String& text, int maxDepth = maxXmlNesting);
+// More attributes than any element of ours holds (a unit's node holds under
+// a thousand). A value tree finds a property by a search through those it
+// holds, so a node of a million attributes would take minutes to build.
+constexpr size_t maxXmlAttributes = 4096;
 
-// juce::parseXML for untrusted text or files: null for a document refused
-// above, as for one that does not parse.
+// The largest XML file read from disk (unit, chord and scale presets). A unit
+// preset holds one unit of the fifteen a whole state holds, and a whole state
+// with every value and snapshot filled is under 3 MB; chord and scale presets
+// are far smaller. Whole states come through the host or an archive instead.
+constexpr size_t maxXmlFileBytes = 8u << 20;
+
+struct XmlScreen
+{
+    // Whether the text lies within the subset and nests no deeper than asked.
+    bool accepted = false;
+    // The deepest element level (1 for a root without children), and the
+    // number of elements.
+    int depth = 0;
+    int elements = 0;
+    // The byte ranges [first, second) of attributes that repeat a name
+    // already given in the same start tag, each with the whitespace before
+    // it, in text order: cut out, they leave the first value of each name
+    // (what JUCE's getStringAttribute reads) and a text still within the
+    // subset. A name "base64:x" counts as "x", since JUCE's ValueTree reads
+    // it as that property.
+    std::vector<std::pair<size_t, size_t>> laterDuplicates;
+};
+
+// Checks the text in one pass, without recursion. The subset:
+// - valid UTF-8 without a byte-order mark or a zero byte, but for one
+//   terminating zero as the last byte;
+// - leading whitespace (space, tab, CR, LF), an optional "<?xml ...?>"
+//   declaration, whitespace and comments, one root element, then whitespace
+//   and comments only: no DOCTYPE, no other "<!" and no processing
+//   instruction;
+// - names of ASCII letters, digits, '_', ':', '-' and '.', starting with a
+//   letter, '_' or ':', right after "<" or "</";
+// - attributes each after whitespace, name = "value" or 'value' (whitespace
+//   around '=' allowed), nothing else inside a tag, at most maxXmlAttributes
+//   in one tag;
+// - no '<' in values, '&' only as &amp; &lt; &gt; &quot; &apos; (lower case)
+//   or &#digits; (at most 12) or &#xhex; (at most 8) naming a character from
+//   1 to U+10FFFF that is not a surrogate;
+// - content of text, elements, comments ("<!--" to the first "-->"), CDATA
+//   ("<![CDATA[" to the first "]]>"), closed by "</name>" naming the open
+//   element, with optional whitespace before '>'.
+XmlScreen screenXml(const char* text, size_t length, int maxDepth = maxXmlNesting);
+
+// juce::parseXML for untrusted text: null for a text the screen refuses, as
+// for one that does not parse. Later repeats of an attribute in a start tag
+// are dropped before JUCE reads the text, so every element holds each name
+// once, with its first value. The byte form skips one leading UTF-8
+// byte-order mark, as JUCE's file reading does.
+std::unique_ptr<juce::XmlElement> parseXmlGuarded(const char* text, size_t length);
 std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::String& text);
+// The same for a file, read through a bound: null when it holds more than
+// maxXmlFileBytes, whatever size the file system reports.
 std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::File& file);
 } // namespace zu

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PluginSettingState.h"
 
+#include "ZuBoundedRead.h"
 #include "ZuConvert.h"
 #include "ZuXmlGuard.h"
 
@@ -123,9 +124,15 @@ juce::StringPairArray parseSettings(const juce::MemoryBlock& bytes, bool ignoreC
     const int magic = in.readInt();
     if (magic == (int) juce::ByteOrder::makeInt('C', 'P', 'R', 'P'))
     {
+        // A few kilobytes inflate to gigabytes: inflated through the file's
+        // own bound, and a file past it has no keys.
         juce::SubregionStream packed(&in, 4, -1, false);
         juce::GZIPDecompressorInputStream unpacked(packed);
-        readBinary(unpacked);
+        if (const auto plain = zu::readAtMost(unpacked, PluginSettingState::maxSettingFileBytes))
+        {
+            juce::MemoryInputStream plainIn(*plain, false);
+            readBinary(plainIn);
+        }
         return values;
     }
     if (magic == (int) juce::ByteOrder::makeInt('P', 'R', 'O', 'P'))
@@ -134,19 +141,10 @@ juce::StringPairArray parseSettings(const juce::MemoryBlock& bytes, bool ignoreC
         return values;
     }
 
-    // A file nested deeper than settings can be would overflow the stack of
-    // JUCE's parser, and one that is not UTF-8 would take it past the end of
-    // its text: either reads as no keys, like any unreadable file.
-    const auto* text = static_cast<const char*>(bytes.getData());
-    size_t length = bytes.getSize();
-    if (length > (size_t) std::numeric_limits<int>::max() || !zu::isXmlNestingWithin(text, length))
-        return values;
-    if (length >= 3 && juce::CharPointer_UTF8::isByteOrderMark(text))
-    {
-        text += 3;
-        length -= 3;
-    }
-    const auto document = juce::parseXML(juce::String::fromUTF8(text, (int) length));
+    // A file the XML screen refuses (one that would overflow the stack of
+    // JUCE's parser or take it past the end of its text) reads as no keys,
+    // like any unreadable file.
+    const auto document = zu::parseXmlGuarded(static_cast<const char*>(bytes.getData()), bytes.getSize());
     if (document == nullptr || !document->hasTagName(propertiesTag))
         return values;
     for (auto* e : document->getChildWithTagNameIterator(valueTag))
@@ -185,9 +183,9 @@ public:
         const std::lock_guard<std::mutex> hold(shared.mutex);
         if (!shared.known || shared.path != file.getFullPathName() || !sameVersion(shared.info, info))
         {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData(bytes);
-            shared.values = parseSettings(bytes, options.ignoreCaseOfKeyNames);
+            const auto bytes = zu::readFileAtMost(file, PluginSettingState::maxSettingFileBytes);
+            shared.values = bytes.has_value() ? parseSettings(*bytes, options.ignoreCaseOfKeyNames)
+                                              : juce::StringPairArray(options.ignoreCaseOfKeyNames);
             shared.path = file.getFullPathName();
             shared.info = info;
             shared.known = true;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 // What belongs to the user rather than to a song: preset folders, window size
@@ -29,6 +30,14 @@ public:
     static constexpr float maxScaleFactor = 8.0f;
     static constexpr int maxSkinMode = 15;
     static constexpr int maxMidiTpNote = 127;
+    // The largest settings file that is read, and the most a compressed one
+    // may inflate to. The largest file this plug-in writes, with every folder
+    // at the longest a path can be in characters that take six bytes each to
+    // write, every parameter given a controller and every colour set, takes
+    // 228 KB (a usual one a few kilobytes); the bound leaves a margin of
+    // nine times that. A larger file is none of ours and reads as no keys at
+    // all, as an unreadable one does.
+    static constexpr size_t maxSettingFileBytes = 2 * 1024 * 1024;
 
     // Unit colours, in the order of the colour page.
     enum UnitColorIndex
@@ -48,8 +57,9 @@ public:
     virtual void setPresetName(juce::String name);
     virtual juce::String getPresetName() const;
 
-    // Opens the settings file and reads every key; a missing, damaged or
-    // unreadable file leaves every member at its default. Does not write.
+    // Opens the settings file and reads every key; a missing, damaged,
+    // unreadable or oversized file leaves every member at its default. Does
+    // not write.
     void getSettingFile();
     // Writes every key and saves the file when anything changed. Does nothing
     // before getSettingFile has opened the file.

@@ -57,13 +57,20 @@ void ZumiraboxAudioProcessor::processMidiInput(const juce::MidiBuffer& input, ju
 
     for (const auto metadata : input)
     {
-        const auto message = metadata.getMessage();
+        // The event's bytes are read where they lie, as many as it holds: a
+        // juce::MidiMessage copy would allocate for every event longer than
+        // eight bytes (a system exclusive message is as long as the host
+        // makes it), and its note and controller getters read a second and
+        // third byte whether the event holds them or not. Notes and
+        // controllers cut short are left out.
+        const auto* bytes = metadata.data;
         const int position = metadata.samplePosition;
+        const int status = metadata.numBytes >= 3 ? (bytes[0] & 0xf0) : 0;
 
-        if (message.isNoteOnOrOff())
+        if (status == 0x80 || status == 0x90)
         {
-            const int key = message.getNoteNumber();
-            const bool noteOn = message.isNoteOn(false);
+            const int key = bytes[1];
+            const bool noteOn = status == 0x90 && bytes[2] != 0;
             if (chordEntry)
             {
                 if (noteOn)
@@ -76,7 +83,7 @@ void ZumiraboxAudioProcessor::processMidiInput(const juce::MidiBuffer& input, ju
             if (!noteOn)
                 continue;
 
-            engineIn.addEvent(message, position);
+            engineIn.addEvent(bytes, metadata.numBytes, position);
             if (keyTranspose && key >= root && key <= root + 24)
             {
                 const auto record = std::make_tuple(key, 1, position, 0);
@@ -86,9 +93,9 @@ void ZumiraboxAudioProcessor::processMidiInput(const juce::MidiBuffer& input, ju
                 keysQueued = true;
             }
         }
-        else if (message.isController())
+        else if (status == 0xb0)
         {
-            const int c = message.getControllerNumber();
+            const int c = bytes[1];
             if (learnArmed.load())
             {
                 if (c > 127)
@@ -107,7 +114,7 @@ void ZumiraboxAudioProcessor::processMidiInput(const juce::MidiBuffer& input, ju
                 continue;
             if (controllerValues[(size_t) c] < 0)
                 touchedControllers[(size_t) numTouchedControllers++] = c;
-            controllerValues[(size_t) c] = message.getControllerValue();
+            controllerValues[(size_t) c] = bytes[2];
         }
     }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The state document: the host chunk and the content of a whole-plug-in preset.
 #include "PluginProcessor.h"
+#include "ZuParamTrees.h"
 #include "ZuTreeAccess.h"
 #include "ZuTreeProperties.h"
 #include "ZuXmlGuard.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -210,22 +212,29 @@ void ZumiraboxAudioProcessor::readHostChunk(const void* data, int sizeInBytes)
         return;
     // JUCE's chunk for an XML text (see writeStateChunk). The text is read
     // straight into trees, and JUCE's parser takes what ours does not read,
-    // unless it nests deeper than any state can (its recursion would
-    // overflow the stack).
+    // once the text has passed the screen that keeps its recursion bounded.
     constexpr juce::uint32 xmlChunkMagic = 0x21324356;
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != xmlChunkMagic)
         return;
-    const auto length = (size_t) juce::jlimit(0, sizeInBytes - 8,
-                                              (int) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4)));
+    // The text runs to its terminating zero, which must lie inside what the
+    // host handed over, and the length the chunk declares must name that
+    // text (JUCE's length leaves the zero out; a writer that counted it is
+    // taken too). A length that lies either way names a text other than the
+    // one saved, and a load takes a document whole or not at all.
     const auto* text = static_cast<const char*>(data) + 8;
+    const auto* zero = static_cast<const char*>(std::memchr(text, 0, (size_t) sizeInBytes - 8));
+    if (zero == nullptr)
+        return;
+    const auto length = (size_t) (zero - text);
+    const auto declared = (size_t) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(data, 4));
+    if (declared != length && declared != length + 1)
+        return;
 
     // Parsed on the calling thread: the document is ours alone until loaded.
     auto document = zu::statetext::parseDocument(text, length);
     if (!document.has_value())
     {
-        if (!zu::isXmlNestingWithin(text, length))
-            return;
-        auto xml = juce::parseXML(juce::String::fromUTF8(text, (int) length));
+        auto xml = zu::parseXmlGuarded(text, length);
         if (xml == nullptr)
             return;
         document = zu::statetext::Document::fromXml(*xml);
@@ -286,6 +295,20 @@ void replaceContent(juce::ValueTree& live, juce::ValueTree loaded)
     }
 }
 
+// One of the trees a state document replaces, made whole against the same
+// tree of a new instance (layout): a tree the document lacks is taken as an
+// empty one. Whatever the document lacks then holds a new instance's values,
+// as a missing parameter does, and every unit has the nodes that its later
+// stores, switches and saves write into.
+juce::ValueTree wholeTree(const zu::statetext::Document& document, const juce::ValueTree& layout)
+{
+    auto tree = document.child(layout.getType());
+    if (!tree.isValid())
+        tree = juce::ValueTree(layout.getType());
+    zu::unitops::mendToLayout(tree, layout);
+    return tree;
+}
+
 // A numeric attribute, or the fallback when it is missing or not a finite number.
 double readNumber(const zu::statetext::Document& document, const juce::Identifier& name, double fallback)
 {
@@ -323,8 +346,10 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
     delete pendingLoad.exchange(nullptr, std::memory_order_acq_rel);
     if (isReadableDocument(document, stateTag))
     {
-        auto loadedParam = document->child("param");
-        if (nameOfPreset.isNotEmpty() && loadedParam.isValid())
+        auto loadedMain = wholeTree(*document, layoutMainTree());
+        auto loadedParam = wholeTree(*document, layoutParamTree());
+        auto loadedSnaps = wholeTree(*document, layoutSnapTree());
+        if (nameOfPreset.isNotEmpty())
             loadedParam.setProperty("presetname", nameOfPreset, nullptr);
 
         const bool chLocked = globalData.midiChLock.load();
@@ -375,11 +400,8 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
             setValueToValueTree(i, value);
         }
 
-        if (const auto main = document->child("maintree"); main.isValid())
-        {
-            replaceContent(mainTree, main);
-            globalData.loadCenterUnitStateFromString(mainTree.getProperty("ctstate", juce::String()).toString());
-        }
+        replaceContent(mainTree, loadedMain);
+        globalData.loadCenterUnitStateFromString(mainTree.getProperty("ctstate", juce::String()).toString());
 
         // The live trees now hold the snapshots the loaded parameters name. A
         // snapshot the models had picked up from a learnt controller belongs
@@ -390,18 +412,14 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
             setPendingSnapshotOfUnit(unitId, -1);
         }
 
-        if (const auto snaps = document->child("snapmain"); snaps.isValid())
-            replaceContent(snapTree, snaps);
+        replaceContent(snapTree, loadedSnaps);
 
-        if (loadedParam.isValid())
-        {
-            // Key flags of any integer become 0 or 1 before any listener or
-            // bound toggle reads them.
-            ScaleData::normaliseKeyFlags(loadedParam);
-            if (!startingUp)
-                applyLockRules(loadedParam, chLocked, scaleLocked, rackChannels);
-            syncValueTreeNotifyListeners(loadedParam, paramTree);
-        }
+        // Key flags of any integer become 0 or 1 before any listener or bound
+        // toggle reads them.
+        ScaleData::normaliseKeyFlags(loadedParam);
+        if (!startingUp)
+            applyLockRules(loadedParam, chLocked, scaleLocked, rackChannels);
+        syncValueTreeNotifyListeners(loadedParam, paramTree);
 
         // The models reload every snapshot from the trees: the loaded document
         // may not store a snapshot that the replaced state had filled, and the

@@ -35,9 +35,11 @@ public:
     // Tree construction.
     void preparePlugin();
     void createParamTree();
-    // The "param" tree a new instance starts with, built once per process;
-    // read only.
+    // The trees a new instance starts with ("maintree", "param", "snapmain"),
+    // built once per process; read only.
+    static const juce::ValueTree& layoutMainTree();
     static const juce::ValueTree& layoutParamTree();
+    static const juce::ValueTree& layoutSnapTree();
 
     // Host parameters by index (0..99).
     void getValueFromValueTree(float& value, int index);

@@ -101,9 +101,19 @@ const StartTrees& startTrees()
 }
 } // namespace
 
+const juce::ValueTree& ZuParamBase::layoutMainTree()
+{
+    return startTrees().main;
+}
+
 const juce::ValueTree& ZuParamBase::layoutParamTree()
 {
     return startTrees().param;
+}
+
+const juce::ValueTree& ZuParamBase::layoutSnapTree()
+{
+    return startTrees().snap;
 }
 
 void ZuParamBase::preparePlugin()

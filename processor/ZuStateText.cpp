@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuStateText.h"
 #include "ZuTreeProperties.h"
+#include "ZuXmlGuard.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -324,6 +326,31 @@ bool isNamed(const juce::Identifier& id, std::string_view name) noexcept
     return std::strncmp(text, name.data(), name.size()) == 0 && text[name.size()] == 0;
 }
 
+// Which of a list of names repeat one given before them, or nothing when
+// none does. A document that gives a name twice is read with the first value
+// (what JUCE's getStringAttribute reads, and what every other read path
+// keeps), so that what plays, what the trees hold and what a save writes
+// agree. Identifiers are pooled, so equal names share an address; sorted by
+// it, a node of any size costs n log n.
+template <class NameAt> std::vector<bool> laterRepeats(size_t count, NameAt&& nameAt)
+{
+    std::vector<bool> repeats;
+    if (count < 2)
+        return repeats;
+    std::vector<std::pair<const void*, size_t>> order(count);
+    for (size_t k = 0; k < count; ++k)
+        order[k] = {nameAt(k).getCharPointer().getAddress(), k};
+    std::sort(order.begin(), order.end());
+    for (size_t k = 1; k < count; ++k)
+        if (order[k].first == order[k - 1].first)
+        {
+            if (repeats.empty())
+                repeats.assign(count, false);
+            repeats[order[k].second] = true;
+        }
+    return repeats;
+}
+
 class Parser
 {
 public:
@@ -352,6 +379,15 @@ public:
                         { d.attributes.emplace_back(NameTable::instance().get(n), std::move(v)); },
                         hasChildren))
             return std::nullopt;
+        if (const auto repeats = laterRepeats(d.attributes.size(), [&d](size_t k) { return d.attributes[k].first; });
+            !repeats.empty())
+        {
+            size_t kept = 0;
+            for (size_t k = 0; k < d.attributes.size(); ++k)
+                if (!repeats[k])
+                    d.attributes[kept++] = std::move(d.attributes[k]);
+            d.attributes.resize(kept);
+        }
         if (hasChildren && !children(tag, [&d](juce::ValueTree c) { d.children.push_back(std::move(c)); }))
             return std::nullopt;
         skipSpace();
@@ -464,7 +500,7 @@ private:
     // text; hasChildren tells ">" from "/>".
     template <class Add> bool attributes(Add&& add, bool& hasChildren)
     {
-        for (;;)
+        for (size_t count = 0;; ++count)
         {
             skipSpace();
             if (take('>'))
@@ -478,7 +514,7 @@ private:
                 return take('>');
             }
             const auto n = name();
-            if (n.empty())
+            if (n.empty() || count >= zu::maxXmlAttributes)
                 return false;
             skipSpace();
             if (!take('='))
@@ -554,9 +590,13 @@ private:
         {
             if (layout != nullptr)
                 names.assign(layout->names.begin(), layout->names.begin() + (std::ptrdiff_t) values.size());
+            // A layout is only ever taken from a node of distinct names, so
+            // repeats can only come this way.
+            const auto repeats = laterRepeats(values.size(), [this](size_t k) { return names[k]; });
             node = juce::ValueTree(typeId);
             for (size_t i = 0; i < values.size(); ++i)
-                node.setProperty(names[i], std::move(values[i]), nullptr);
+                if (repeats.empty() || !repeats[i])
+                    node.setProperty(names[i], std::move(values[i]), nullptr);
             LayoutTable::instance().remember(node);
         }
         if (hasChildren && !children(type, [&node](juce::ValueTree c) { node.appendChild(c, nullptr); }))

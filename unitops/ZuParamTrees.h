@@ -46,4 +46,26 @@ void resetParamTreeDefaults(juce::ValueTree& paramTree);
 void syncTrees(const juce::ValueTree& source, juce::ValueTree& destination);
 // Resets a unit's child of "modmain" (page and eight slots) to its defaults.
 void initModUnit(juce::ValueTree& unitModTree, int kindIndex, int unitIndex);
+
+// Gives node the properties of reference it lacks, with reference's values:
+// it then holds reference's properties in reference's order, then its own
+// others. A node that already holds them all is left as it is. Without undo;
+// for a node no listener watches.
+void fillMissingProperties(juce::ValueTree& node, const juce::ValueTree& reference);
+
+// Makes a tree read from a document ("maintree", "param" or "snapmain") whole
+// against the same tree as a new instance holds it (layout), so that every
+// node a store, switch or save looks up is there:
+// - every node of the layout once: a missing one is a copy of the layout's
+//   (a unit's snapshots never stored, its defaults, ...), and of a node held
+//   twice the first stays, as every lookup by name reads it;
+// - every property of the layout's node, a missing one with the layout's
+//   value; a stored snapshot that holds anything takes what it lacks from its
+//   unit's defaults ("snapdef" of the unit, "moddef" for a modulation slot),
+//   an empty one stays empty (never stored);
+// - no value the document holds changes, and what the layout does not know
+//   (other nodes and properties) stays where it is.
+// A document the plug-in wrote comes out unchanged. Without undo; for a
+// detached tree.
+void mendToLayout(juce::ValueTree& loaded, const juce::ValueTree& layout);
 } // namespace zu::unitops

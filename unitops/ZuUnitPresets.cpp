@@ -123,7 +123,7 @@ bool isFiniteNumber(const juce::var& v)
 // Mends one preset node against the defaults (names without prefix): a value
 // that is not a finite number where the default is one takes the default, and
 // an unknown key with a damaged number is dropped. Keys the node lacks stay
-// missing, so the unit keeps its own values for them.
+// missing here; the unit keeps its own values for them.
 juce::ValueTree mended(const juce::ValueTree& node, const juce::ValueTree& defaults)
 {
     auto result = node.createCopy();
@@ -225,8 +225,18 @@ juce::String loadUnitStateFromVt(UnitTarget& target, const juce::ValueTree& tree
         for (int s = 0; s < numSnapshots; ++s)
         {
             auto stored = unitSnaps.getChildWithName(snapNodeName(s));
-            if (snaps[(size_t) s].isValid() && stored.isValid())
-                stored.copyPropertiesFrom(withPrefix(snaps[(size_t) s], snapNodeName(s), prefix), nullptr);
+            if (!snaps[(size_t) s].isValid() || !stored.isValid())
+                continue;
+            // What the preset's snapshot lacks keeps the unit's own value in
+            // that snapshot, as the live unit keeps it: a stored snapshot holds
+            // every key, or a switch to it would keep the values of the one
+            // before while the model reads defaults.
+            auto taken = withPrefix(snaps[(size_t) s], snapNodeName(s), prefix);
+            const auto own = s == current                    ? live
+                             : stored.getNumProperties() > 0 ? stored
+                                                             : unitSnaps.getChildWithName("snapdef");
+            fillMissingProperties(taken, own);
+            stored.copyPropertiesFrom(taken, nullptr);
         }
         target.models.reloadStoredSnapshots(target.snapTree, kind, index);
     }

@@ -16,7 +16,8 @@ void createVtForUnitPreset(UnitTarget& target, juce::ValueTree& root, int kind, 
 // Loads a preset into a unit. Returns an empty text when loaded, else the
 // message to show; a refused preset changes nothing. A preset of another
 // kind, or a tree that is no unit preset, is refused; a damaged value is
-// replaced by the unit's default and a missing one takes it.
+// replaced by the unit's default, and a value a stored snapshot or slot of
+// the preset lacks keeps the unit's own value there.
 juce::String loadUnitStateFromVt(UnitTarget& target, const juce::ValueTree& tree, int kind, int index);
 
 // The messages of a refused preset.

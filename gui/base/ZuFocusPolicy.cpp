@@ -7,6 +7,13 @@
 
 namespace
 {
+// Sends the keys typed over the editor to the plug-in or the host, as
+// keysInUse says.
+void routeKeys()
+{
+    zu::hostkeys::routeKeys(ZuFocusPolicy::keysInUse());
+}
+
 // The open field, and whether the user clicked elsewhere since it opened.
 // One for the process: only one field has the keys at a time.
 class OpenField : private juce::MouseListener
@@ -26,6 +33,7 @@ public:
         watcher = std::make_unique<Watcher>(newField, *this);
         clickedElsewhere = false;
         juce::Desktop::getInstance().addGlobalMouseListener(this);
+        routeKeys();
     }
 
     juce::TextEditor* shown() const
@@ -70,8 +78,12 @@ private:
             {
                 // The keys go to the field the moment it shows, before the
                 // user sees it and types.
-                if (!shownOnce && !f->hasKeyboardFocus(false))
-                    f->grabKeyboardFocus();
+                if (!shownOnce)
+                {
+                    routeKeys();
+                    if (!f->hasKeyboardFocus(false))
+                        f->grabKeyboardFocus();
+                }
                 shownOnce = true;
                 window = f->getTopLevelComponent();
             }
@@ -116,6 +128,7 @@ private:
         if (peer != nullptr)
             zu::hostkeys::giveBack(*peer);
         close();
+        routeKeys();
     }
 
     // The watcher goes later, outside its own callbacks.
@@ -155,6 +168,8 @@ void ZuFocusPolicy::attachTo(juce::Component& newRoot)
     }
     root = &newRoot;
     watch(newRoot);
+    startTimer(pollMs);
+    routeKeys();
 }
 
 bool ZuFocusPolicy::isTypingField(const juce::Component& c)
@@ -195,6 +210,12 @@ void ZuFocusPolicy::componentChildrenChanged(juce::Component& c)
         watch(*child);
 }
 
+void ZuFocusPolicy::componentParentHierarchyChanged(juce::Component& c)
+{
+    if (&c == root.getComponent())
+        routeKeys();
+}
+
 void ZuFocusPolicy::componentBeingDeleted(juce::Component& c)
 {
     c.removeComponentListener(this);
@@ -203,8 +224,14 @@ void ZuFocusPolicy::componentBeingDeleted(juce::Component& c)
     watched.erase(&c);
 }
 
+void ZuFocusPolicy::mouseDown(const juce::MouseEvent&)
+{
+    routeKeys();
+}
+
 void ZuFocusPolicy::mouseUp(const juce::MouseEvent& e)
 {
+    routeKeys();
     // Called after the component's own handlers: a field or a menu the click
     // opened is open by now.
     auto* r = root.getComponent();
@@ -218,6 +245,7 @@ void ZuFocusPolicy::mouseUp(const juce::MouseEvent& e)
 void ZuFocusPolicy::timerCallback()
 {
     giveKeysBackUnlessInUse();
+    routeKeys();
 }
 
 void ZuFocusPolicy::giveKeysBackUnlessInUse()
@@ -227,16 +255,11 @@ void ZuFocusPolicy::giveKeysBackUnlessInUse()
     if (c == nullptr || getOpenField() != nullptr)
     {
         clicked = nullptr;
-        stopTimer();
         return;
     }
+    // The timer tries again once the menus have closed.
     if (juce::Component::getNumCurrentlyModalComponents() > 0)
-    {
-        if (!isTimerRunning())
-            startTimer(menuPollMs);
         return;
-    }
-    stopTimer();
     clicked = nullptr;
     if (auto* peer = c->getPeer())
         zu::hostkeys::giveBack(*peer);
@@ -259,6 +282,11 @@ void ZuFocusPolicy::editorShown(juce::Label* label, juce::TextEditor& field)
 juce::TextEditor* ZuFocusPolicy::getOpenField()
 {
     return OpenField::get().shown();
+}
+
+bool ZuFocusPolicy::keysInUse()
+{
+    return getOpenField() != nullptr || juce::Component::getNumCurrentlyModalComponents() > 0;
 }
 
 void ZuFocusPolicy::keepKeysWithOpenField(juce::Component* focused)

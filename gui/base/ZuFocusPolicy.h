@@ -30,6 +30,11 @@
 // closes a menu once no window of the plug-in has them), so they go back when
 // the last one has closed.
 //
+// Keys typed with the pointer over the editor in a host go to the host's
+// window unless the plug-in uses them (see keysInUse): the policy tells the
+// editor's window which, as a field opens or closes, after every click and a
+// few times a second (a menu that closed).
+//
 // A panel gets all this by being placed under the editor; nothing is needed
 // in its own code. Message thread only.
 class ZuFocusPolicy : private juce::ComponentListener,
@@ -68,6 +73,10 @@ public:
     //   editor that holds a modal component after the host closed it.
     static juce::TextEditor* getOpenField();
 
+    // Whether the plug-in uses the keys now: a field is open, or a menu or
+    // another modal window waits for them.
+    static bool keysInUse();
+
     // Gives c the keyboard focus only when its window has the keys already:
     // a panel never takes them from the host.
     static void focusIfWindowHasKeys(juce::Component& c);
@@ -75,14 +84,20 @@ public:
 private:
     void watch(juce::Component& c);
     void componentChildrenChanged(juce::Component& c) override;
+    // The root's window changed (the host wrapper put it on the desktop):
+    // a new window asks for keys until told otherwise.
+    void componentParentHierarchyChanged(juce::Component& c) override;
     void componentBeingDeleted(juce::Component& c) override;
     void globalFocusChanged(juce::Component* focused) override;
     void labelTextChanged(juce::Label*) override {}
     void editorShown(juce::Label* label, juce::TextEditor& field) override;
+    // A click may have opened a menu.
+    void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    // Waits for the menus to close before the keys go back.
+    // Waits for the menus to close before the keys go back, and keeps the
+    // keys' route up to date.
     void timerCallback() override;
-    static constexpr int menuPollMs = 50;
+    static constexpr int pollMs = 50;
     void giveKeysBackUnlessInUse();
     // Under a window manager, the window that holds the editor gets the
     // keyboard from the X server only after a field asked for it; JUCE then

@@ -122,8 +122,8 @@ bool writeXmlReplacing(const juce::XmlElement& xml, const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> readXml(const juce::File& file)
 {
-    // Preset files come from anywhere: one nested deeper than any preset can
-    // be is refused before JUCE's recursive parser sees it.
+    // Preset files come from anywhere: they are screened and read through a
+    // bound before JUCE's recursive parser sees them.
     return zu::parseXmlGuarded(file);
 }
 

@@ -43,8 +43,9 @@ juce::File withLegalName(const juce::File& chosen);
 // it; false, and the old file untouched, when anything fails.
 bool writeXmlReplacing(const juce::XmlElement& xml, const juce::File& file);
 
-// The document element of a file, null when it is not XML or nests deeper
-// than any preset can (zu::maxXmlNesting).
+// The document element of a file, null when the XML screen refuses it (see
+// zu::parseXmlGuarded: too large, too deep, or outside the plain XML our
+// presets are written in).
 std::unique_ptr<juce::XmlElement> readXml(const juce::File& file);
 
 // The index a previous/next arrow loads: from current in files (0 when not

@@ -10,15 +10,6 @@
 
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-namespace
-{
-::Display* juceDisplay()
-{
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-}
-} // namespace
-
 ZuXEventPump::ZuXEventPump()
 {
     startTimer(intervalMs);
@@ -37,11 +28,17 @@ void ZuXEventPump::timerCallback()
     const bool queued = queuedEvents() > 0;
     const bool waited = queued && queuedBefore;
     queuedBefore = queued;
-    if (waited || juce::Component::getNumCurrentlyModalComponents() > 0 || ZuFocusPolicy::getOpenField() != nullptr)
+    if (waited || ZuFocusPolicy::keysInUse())
     {
         dispatchQueued();
         queuedBefore = false;
     }
+}
+
+_XDisplay* ZuXEventPump::juceDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
 }
 
 int ZuXEventPump::queuedEvents()

@@ -3,6 +3,9 @@
 
 #include <juce_events/juce_events.h>
 
+// Xlib's display, declared without Xlib's headers and their macros.
+struct _XDisplay;
+
 // Hands JUCE the X events that wait in Xlib's queue while the editor is open.
 // JUCE reads X events when the display's socket has data. Xlib also reads the
 // socket while JUCE waits for a reply (a paint, a focus query), and queues the
@@ -22,6 +25,10 @@ public:
 
     // Lets JUCE handle every X event queued by now.
     static void dispatchQueued();
+
+    // The display JUCE reads the plug-in's X events from, nullptr before
+    // JUCE opened it.
+    static _XDisplay* juceDisplay();
 
     // How many events wait in Xlib's queue of JUCE's display (0 without one);
     // reads nothing from the socket.

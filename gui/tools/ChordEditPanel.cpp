@@ -263,8 +263,8 @@ void ChordEditPanel::newPresetFolderPathIsSelected()
 juce::XmlElement ChordEditPanel::getXmlStateForSaveingPreset(const juce::String& presetName)
 {
     juce::ValueTree set("ChordSet");
-    for (int k = 1; k <= ChordUnitsMainPanel::numUnits; ++k)
-        set.appendChild(juce::ValueTree("Chord" + juce::String(k)), nullptr);
+    for (int k = 0; k < ChordUnitsMainPanel::numUnits; ++k)
+        set.appendChild(juce::ValueTree(ChordUnitsMainPanel::unitNodeName(k)), nullptr);
     unitsPanel.getCurUnitsState(set);
     auto xml = set.createXml();
     xml->setAttribute("presetname", presetName);

@@ -63,14 +63,25 @@ void ChordUnitsMainPanel::initialize()
         unit.initialize();
 }
 
+juce::Identifier ChordUnitsMainPanel::unitNodeName(int i)
+{
+    return "Chord" + juce::String(i + 1);
+}
+
 void ChordUnitsMainPanel::getCurUnitsState(juce::ValueTree setTree)
 {
-    for (int i = 0; i < numUnits && i < setTree.getNumChildren(); ++i)
-        units[(size_t) i].getCurState(setTree.getChild(i));
+    for (int i = 0; i < numUnits; ++i)
+        if (auto node = setTree.getChildWithName(unitNodeName(i)); node.isValid())
+            units[(size_t) i].getCurState(node);
 }
 
 void ChordUnitsMainPanel::updateUnitsStateFromVt(juce::ValueTree setTree)
 {
-    for (int i = 0; i < numUnits && i < setTree.getNumChildren(); ++i)
-        units[(size_t) i].updateStateFromVt(setTree.getChild(i));
+    // By name, not by position: a set that lacks a unit's node, holds one
+    // twice or in another order gives no unit another's chord. The first
+    // node of a name is the unit's, as for every lookup by name; a unit
+    // whose node is missing keeps its chord.
+    for (int i = 0; i < numUnits; ++i)
+        if (auto node = setTree.getChildWithName(unitNodeName(i)); node.isValid())
+            units[(size_t) i].updateStateFromVt(node);
 }

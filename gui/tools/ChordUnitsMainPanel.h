@@ -26,8 +26,10 @@ public:
     // Every unit to "Maj", root C, "Root", no notes, normal mode.
     void initialize() override;
 
-    // Unit i writes its state into / restores it from child i of setTree,
-    // where setTree has one.
+    // Unit i writes its state into / restores it from the first child of
+    // setTree named unitNodeName(i) ("Chord1".."Chord12"), where setTree has
+    // one.
+    static juce::Identifier unitNodeName(int i);
     void getCurUnitsState(juce::ValueTree setTree);
     void updateUnitsStateFromVt(juce::ValueTree setTree);
 

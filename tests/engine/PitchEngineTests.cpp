@@ -169,14 +169,20 @@ TEST(PitchEngine, ADefaultUnitPlaysNote48AtEveryStepForHalfAStep)
     EXPECT_TRUE(r.unitOn[1]);
 }
 
-TEST(PitchEngine, TheWorkedExampleGivesNote52EndingAfter3000Samples)
+// A step's pitch counts semitones up from the C of the step's octave (48 in
+// a new unit); the gate of a new unit holds each note for half of its
+// 6000-sample step.
+TEST(PitchEngine, AStepPitchOf4PlaysNote52ForHalfAStep)
 {
     PitchRig r;
     r.forEachStep([](auto& s) { s.pch.value = 4; });
-    const auto played = r.play(20);
+    const auto played = r.play(20); // steps 0 and 1
     ASSERT_EQ(played.size(), 2u);
-    EXPECT_EQ(played[1].info.noteNumber, 52);
-    EXPECT_EQ(played[1].info.endSample, played[1].info.startSample + 3000);
+    for (const auto& p : played)
+    {
+        EXPECT_EQ(p.info.noteNumber, 52);
+        EXPECT_EQ(p.info.endSample, p.info.startSample + 3000);
+    }
 }
 
 //==============================================================================

@@ -993,6 +993,24 @@ const std::vector<Bytes>& Driver::seeds() const
     return impl->seeds;
 }
 
+bool Driver::feed(const uint8_t* data, size_t size)
+{
+    Impl::drain();
+    const bool taken = impl->load(data, size, false);
+    Impl::drain();
+    return taken;
+}
+
+Bytes Driver::stateNow()
+{
+    return bytesOf(impl->chunkNow());
+}
+
+bool sameState(const Bytes& a, const Bytes& b)
+{
+    return sameState(juce::MemoryBlock(a.data(), a.size()), juce::MemoryBlock(b.data(), b.size()));
+}
+
 std::string Driver::run(const uint8_t* data, size_t size)
 {
     std::string failure;

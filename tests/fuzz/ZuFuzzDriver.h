@@ -82,8 +82,18 @@ public:
     // what went wrong, or empty when everything held.
     std::string run(const uint8_t* data, size_t size);
 
+    // For tests of one document at a time: feeds it through the kind's loader
+    // without run()'s checks; whether the loader took it (the state and
+    // settings loaders always do).
+    bool feed(const uint8_t* data, size_t size);
+    // The whole state as a host would save it now.
+    Bytes stateNow();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
+// Whether two state chunks hold the same state (the "dummy" parameter, which
+// a timer flips after any edit, aside).
+bool sameState(const Bytes& a, const Bytes& b);
 } // namespace zufuzz

@@ -279,6 +279,23 @@ TEST_F(ChordSetFiles, ASavedSetLoadsBackEveryUnitCustomNotesAndModeIncluded)
     EXPECT_TRUE(units.getUnit(0).normPanel.isVisible());
 }
 
+TEST_F(ChordSetFiles, EachUnitTakesTheFirstChordNamedForItAndKeepsItsOwnWhereNoneIs)
+{
+    units.getUnit(3).normPanel.setChordFromId(9);
+    units.getUnit(4).normPanel.setChordFromId(10);
+    // Out of order, unit 3's chord twice, unit 4's under another name, none
+    // for unit 5 (the chord types are stored as item indices, id - 1).
+    folder.getChildFile("Mixed.chordset")
+        .replaceWithText("<ChordSet presetname=\"Mixed\"><Chord3 chord_type=\"5\"/><Chord1 chord_type=\"2\"/>"
+                         "<Chord3 chord_type=\"7\"/><Chordx chord_type=\"11\"/></ChordSet>");
+    load(folder.getChildFile("Mixed.chordset"));
+    EXPECT_EQ(unitProperty(processor, "p9_chord_type", 1), 3);
+    EXPECT_EQ(unitProperty(processor, "p9_chord_type", 2), 1);
+    EXPECT_EQ(unitProperty(processor, "p9_chord_type", 3), 6);
+    EXPECT_EQ(unitProperty(processor, "p9_chord_type", 4), 9);
+    EXPECT_EQ(unitProperty(processor, "p9_chord_type", 5), 10);
+}
+
 TEST_F(ChordSetFiles, OtherFilesChangeNoUnitAndSubfoldersListTheirSets)
 {
     units.getUnit(5).normPanel.setChordFromId(9);

@@ -80,10 +80,13 @@ TEST(MainPanel, SwitchesShowTheirTextsAndWriteTheirBindings)
     EXPECT_TRUE(zutest::pumpUntil([&] { return !panel.chLockButton.getToggleState(); }));
 }
 
-TEST(MainPanel, GivesScaleAndChordSettingsToTheUnitsHalfASecondAfterOpening)
+// The units and the scale page take the scale settings from a timer once the
+// window has settled, not while the editor is being built.
+TEST(MainPanel, PassesTheScaleSettingsOnAfterOpeningNotWhileOpening)
 {
     ZumiraboxAudioProcessor processor;
     auto editor = zutest::makeEditor(processor);
+    EXPECT_EQ(editor->getMainPanel()->getNumScaleUpdates(), 0);
     EXPECT_TRUE(zutest::pumpUntil([&] { return editor->getMainPanel()->getNumScaleUpdates() == 1; }));
 }
 

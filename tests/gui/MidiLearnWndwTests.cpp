@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "MessagePump.h"
 #include "WidgetTestHelpers.h"
+#include "ZuCallOut.h"
 #include "ZuMidiLearnWndw.h"
 
 #include <gtest/gtest.h>
@@ -64,12 +66,75 @@ TEST(MidiLearnWindow, ButtonsOnlyCloseTheCallOut)
     EXPECT_TRUE(zutest::click(alone.getLearnButton()));
 }
 
+// Counts the repaints asked of the component it is attached to: JUCE hands
+// every repaint of a visible component to its cached image first.
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintCounter(int& countToRaise) : count(countToRaise) {}
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++count > 0; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++count > 0; }
+    void releaseResources() override {}
+
+private:
+    int& count;
+};
+
+// A control on a panel whose repaints are counted, as the window's target.
+struct CountedTarget
+{
+    CountedTarget()
+    {
+        panel.setSize(400, 300);
+        control.setBounds(300, 250, 40, 20);
+        panel.addAndMakeVisible(control);
+        control.setCachedComponentImage(new RepaintCounter(repaints));
+        repaints = 0; // attaching the counter repaints
+    }
+    int repaints = 0;
+    juce::Component panel, control;
+};
+
+// Opens window in a call-out over the target's panel, checks that nothing
+// repaints the target while it is open, then closes it with its learn button
+// and checks that the target was repainted once, when the window went.
+template <class Window> void expectTargetRepaintedOnlyOnClosing(std::unique_ptr<Window> window, CountedTarget& target)
+{
+    window->setSize(100, 100);
+    auto& learn = window->getLearnButton();
+    juce::Component::SafePointer<Window> open(window.get());
+    zu::callout::launch(std::move(window), {10, 10, 20, 20}, target.panel, c1, c1);
+    ASSERT_TRUE(zutest::pumpUntilSettled([] { return true; }));
+    EXPECT_EQ(target.repaints, 0) << "while the window is open";
+
+    // The box deletes the window on the message loop once it has hidden.
+    learn.triggerClick();
+    ASSERT_TRUE(zutest::pumpUntil([&] { return open == nullptr; }));
+    EXPECT_EQ(target.repaints, 1) << "once the window has closed";
+}
+
 TEST(MidiLearnWindow, RepaintsALiveTargetOnlyWhenClosing)
 {
-    auto target = std::make_unique<juce::Component>();
-    auto window = std::make_unique<ZuMidiLearnWndw>(target.get(), juce::String(), c1, c2, c3, c4, c5, c6);
-    target.reset();
-    window.reset(); // the target went first: nothing to repaint, no crash
-    SUCCEED();
+    {
+        SCOPED_TRACE("learn window");
+        CountedTarget target;
+        expectTargetRepaintedOnlyOnClosing(
+            std::make_unique<ZuMidiLearnWndw>(&target.control, juce::String(), c1, c2, c3, c4, c5, c6), target);
+    }
+    {
+        SCOPED_TRACE("learn window with the button mode switch");
+        CountedTarget target;
+        bool flag = false;
+        expectTargetRepaintedOnlyOnClosing(
+            std::make_unique<ZuMidiLearnWndw2>(&target.control, flag, juce::String(), c1, c2, c3, c4, c5, c6), target);
+    }
+
+    // A window whose target went first closes without touching it (a
+    // sanitizer build would report the touch).
+    auto control = std::make_unique<juce::Component>();
+    auto window = std::make_unique<ZuMidiLearnWndw>(control.get(), juce::String(), c1, c2, c3, c4, c5, c6);
+    control.reset();
+    window.reset();
 }
 } // namespace

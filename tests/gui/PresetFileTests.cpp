@@ -4,11 +4,14 @@
 #include "GuiTestHelpers.h"
 #include "TempFolder.h"
 #include "MessagePump.h"
+#include "ThreadIo.h"
 #include "WidgetTestHelpers.h"
 #include "ZuOverWritePresetWndw2.h"
 #include "ZuPresetArchive.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -95,6 +98,115 @@ juce::MemoryBlock bytesOf(const juce::File& file)
     juce::MemoryBlock block;
     file.loadFileAsData(block);
     return block;
+}
+
+// An archive of one entry, written field by field so that each size its
+// headers declare can be made to disagree with the data.
+struct ArchiveParts
+{
+    juce::MemoryBlock data; // the entry as it lies in the archive
+    int method = 8;         // 8 deflated, 0 stored
+    juce::int64 bytes = 0;  // the inflated size both headers declare
+    juce::int64 storedBytesShift = 0;
+    juce::int64 entryHeaderBytesShift = 0; // the entry's own header only
+    juce::int64 directoryBytesShift = 0;   // the end record's directory size
+};
+
+juce::MemoryBlock archiveBytes(const ArchiveParts& parts)
+{
+    const juce::String name("x.zumira8");
+    const auto nameBytes = (int) name.getNumBytesAsUTF8();
+    const auto storedBytes = (juce::int64) parts.data.getSize() + parts.storedBytesShift;
+    juce::MemoryOutputStream out;
+    const auto versionFlagsMethodTime = [&]
+    {
+        out.writeShort(20);
+        out.writeShort(0);
+        out.writeShort((short) parts.method);
+        out.writeInt(0);
+    };
+    const auto sizesAndName = [&](juce::int64 bytes)
+    {
+        out.writeInt(0); // the checksum, which the reader does not look at
+        out.writeInt((int) storedBytes);
+        out.writeInt((int) bytes);
+        out.writeShort((short) nameBytes);
+        out.writeShort(0);
+    };
+    out.writeInt(0x04034b50);
+    versionFlagsMethodTime();
+    sizesAndName(parts.bytes + parts.entryHeaderBytesShift);
+    out.write(name.toRawUTF8(), (size_t) nameBytes);
+    out << parts.data;
+
+    const auto directoryStart = out.getPosition();
+    out.writeInt(0x02014b50);
+    out.writeShort(20);
+    versionFlagsMethodTime();
+    sizesAndName(parts.bytes);
+    for (int i = 0; i < 3; ++i)
+        out.writeShort(0); // comment, disk, internal attributes
+    out.writeInt(0);       // external attributes
+    out.writeInt(0);       // where the entry's header starts
+    out.write(name.toRawUTF8(), (size_t) nameBytes);
+
+    const auto directoryBytes = out.getPosition() - directoryStart + parts.directoryBytesShift;
+    out.writeInt(0x06054b50);
+    for (const int field : {0, 0, 1, 1})
+        out.writeShort((short) field);
+    out.writeInt((int) directoryBytes);
+    out.writeInt((int) directoryStart);
+    out.writeShort(0);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock deflated(const juce::MemoryBlock& plain)
+{
+    juce::MemoryOutputStream out;
+    {
+        juce::GZIPCompressorOutputStream packer(out, zu::presets::compressionLevel,
+                                                juce::GZIPCompressorOutputStream::windowBitsRaw);
+        packer.write(plain.getData(), plain.getSize());
+    }
+    return out.getMemoryBlock();
+}
+
+// Deflated zeros, quick to make at any length: one literal zero, then copies
+// of the 258 bytes before at distance 1, in one block of the fixed codes (13
+// bits for every 258 bytes).
+juce::MemoryBlock deflatedZeros(int copies)
+{
+    juce::MemoryOutputStream out;
+    juce::uint32 pending = 0;
+    int pendingBits = 0;
+    const auto put = [&](juce::uint32 bit)
+    {
+        pending |= bit << pendingBits;
+        if (++pendingBits == 8)
+        {
+            out.writeByte((char) pending);
+            pending = 0;
+            pendingBits = 0;
+        }
+    };
+    // Codes go out from their highest bit; the block header from its lowest.
+    const auto code = [&](juce::uint32 value, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            put((value >> i) & 1);
+    };
+    put(1); // the last block
+    code(2, 2);
+    code(0x30, 8); // the literal 0
+    for (int i = 0; i < copies; ++i)
+    {
+        code(0xc5, 8); // length 258
+        code(0, 5);    // distance 1
+    }
+    code(0, 7); // end of block
+    if (pendingBits > 0)
+        out.writeByte((char) pending);
+    return out.getMemoryBlock();
 }
 
 juce::StringArray entryNames(const juce::File& archive)
@@ -358,6 +470,121 @@ TEST_F(PresetFixture, FilesThatDoNotLoadNeverBecomeTheCurrentPreset)
     {
         EXPECT_FALSE(editor->loadPresetWithFile(file)) << file.getFileName();
         EXPECT_EQ(processor.curPresetPath, good.getFullPathName()) << file.getFileName();
+    }
+}
+
+TEST_F(PresetFixture, ArchivesWhoseHeadersDisagreeWithTheirDataAreRefusedWhole)
+{
+    setSwing(0.5f);
+    juce::MemoryOutputStream text;
+    processor.getXmlStateForSaveingPreset({}).writeTo(text, juce::XmlElement::TextFormat());
+    const auto plain = text.getMemoryBlock();
+    const auto bytes = (juce::int64) plain.getSize();
+    const ArchiveParts forms[] = {{deflated(plain), 8, bytes}, {plain, 0, bytes}};
+    const auto file = folder.getChildFile("parts.zip");
+
+    // Both forms load as they are written.
+    const auto good = folder.getChildFile("good.zip");
+    for (const auto& parts : forms)
+    {
+        setSwing(-0.5f);
+        const auto archive = archiveBytes(parts);
+        ASSERT_TRUE(good.replaceWithData(archive.getData(), archive.getSize()));
+        ASSERT_TRUE(editor->loadPresetWithFile(good)) << "method " << parts.method;
+        EXPECT_NEAR(swingValue(), 0.5f, 1e-6f);
+    }
+    setSwing(-0.5f);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(ArchiveParts&)> change;
+    };
+    const Case cases[] = {
+        {"declares a byte fewer than it holds", [&](ArchiveParts& p) { p.bytes = bytes - 1; }},
+        {"declares nothing", [](ArchiveParts& p) { p.bytes = 0; }},
+        {"ends before the size it declares", [&](ArchiveParts& p) { p.bytes = bytes + 1; }},
+        {"declares more than any preset holds", [](ArchiveParts& p) { p.bytes = zu::presets::maxEntryBytes + 1; }},
+        {"declares stored data that runs into the directory", [](ArchiveParts& p) { p.storedBytesShift = 16; }},
+        {"has an entry header that declares another size", [](ArchiveParts& p) { p.entryHeaderBytesShift = 1; }},
+        {"has a directory of another size than the end record says",
+         [](ArchiveParts& p) { p.directoryBytesShift = 4; }},
+    };
+    for (const auto& form : forms)
+        for (const auto& c : cases)
+        {
+            auto parts = form;
+            c.change(parts);
+            const auto archive = archiveBytes(parts);
+            ASSERT_TRUE(file.replaceWithData(archive.getData(), archive.getSize()));
+            juce::MemoryBlock before, after;
+            processor.getStateInformation(before);
+
+            EXPECT_FALSE(editor->loadPresetWithFile(file)) << c.what << ", method " << parts.method;
+            processor.getStateInformation(after);
+            EXPECT_TRUE(before == after) << c.what << ", method " << parts.method;
+            EXPECT_EQ(processor.curPresetPath, good.getFullPathName()) << c.what;
+        }
+}
+
+// An entry that inflates without end, or an archive far larger than any
+// preset: the load pulls no more of the file than the bounds let through.
+TEST_F(PresetFixture, ArchivesAreReadNoFurtherThanTheirBounds)
+{
+    const auto good = validArchive("Good");
+    ASSERT_TRUE(editor->loadPresetWithFile(good));
+
+    // About 500 KB that inflate to about 80 MB.
+    const auto zeros = deflatedZeros(320000);
+    const auto bomb = [&](juce::int64 declared)
+    {
+        return [&zeros, declared](const juce::File& file)
+        {
+            const auto archive = archiveBytes({zeros, 8, declared});
+            return file.replaceWithData(archive.getData(), archive.getSize());
+        };
+    };
+    // A sparse file whose end record puts the directory at its first byte.
+    const auto huge = [](const juce::File& file)
+    {
+        juce::FileOutputStream out(file);
+        const auto size = zu::presets::maxArchiveBytes + 1;
+        if (!out.openedOk() || !out.setPosition(size - 22))
+            return false;
+        out.writeInt(0x06054b50);
+        for (const int field : {0, 0, 1, 1})
+            out.writeShort((short) field);
+        out.writeInt((int) (size - 22));
+        out.writeInt(0);
+        out.writeShort(0);
+        return true;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const juce::File&)> write;
+    };
+    const Case cases[] = {{"an entry that declares nothing", bomb(0)},
+                          {"an entry that declares a little", bomb(1000)},
+                          {"an archive larger than any preset", huge}};
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile("bound.zip");
+        file.deleteFile();
+        ASSERT_TRUE(c.write(file)) << c.what;
+        ASSERT_GT(file.getSize(), 500000) << c.what;
+        juce::MemoryBlock before, after;
+        processor.getStateInformation(before);
+
+        const auto readBefore = zutest::bytesReadByThisThread();
+        ASSERT_GE(readBefore, 0) << "the kernel counts no bytes read for this thread";
+        EXPECT_FALSE(editor->loadPresetWithFile(file)) << c.what;
+        const auto pulled = zutest::bytesReadByThisThread() - readBefore;
+
+        EXPECT_LT(pulled, 128 * 1024) << c.what << ": " << pulled << " of " << file.getSize() << " bytes read";
+        processor.getStateInformation(after);
+        EXPECT_TRUE(before == after) << c.what;
+        EXPECT_EQ(processor.curPresetPath, good.getFullPathName()) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ColumnUnits.h"
 #include "GuiTestHelpers.h"
 #include "RenameWndw.h"
 #include "ScreenWriter.h"
@@ -52,17 +53,35 @@ TEST_F(RenameWindow, LaysTheFieldOutInsideItsMargins)
     EXPECT_EQ(window.getTextField().getBounds(), juce::Rectangle<int>(18, 12, 144, 34));
 }
 
-TEST(PresetWindows, OutliveTheirEditorSafely)
+// The rename and overwrite windows answer their editor while it is there;
+// once it has gone, a name committed or a button pressed reaches nothing.
+TEST(PresetWindows, AnswersGivenAfterTheEditorWentReachNothing)
 {
     ZumiraboxAudioProcessor processor;
     auto editor = zutest::makeEditor(processor);
-    auto rename = std::make_unique<RenameWndw>(*editor, 1, "Pitch 1", c1, c2, c3, c4, c5, c6);
-    auto overwrite = std::make_unique<ZuOverWritePresetWndw2>(*editor, "A.zip", c1, c2, c3, c4, c5, c6);
+    zutest::addToColumn<ZuCenterUnitPanelBase>(*editor, zu::units::pitch, 0);
+    int choosers = 0;
+    editor->launchSaveAsChooser = [&](const juce::File&) { ++choosers; };
+    const auto unitName = [&] { return processor.mainTree.getProperty(zu::units::unitLabelKey(1)).toString(); };
+
+    {
+        RenameWndw rename(*editor, 1, "Pitch 1", c1, c2, c3, c4, c5, c6);
+        rename.getTextField().setText("Lead");
+    }
+    ASSERT_EQ(unitName(), "Lead") << "a closing rename window names the unit";
+    ZuOverWritePresetWndw2 overwrite(*editor, "A.zip", c1, c2, c3, c4, c5, c6);
+    overwrite.exitWndw(&overwrite.getSaveAsNewButton());
+    ASSERT_EQ(choosers, 1) << "\"Save as new\" asks for a file";
+
+    auto rename = std::make_unique<RenameWndw>(*editor, 1, "Lead", c1, c2, c3, c4, c5, c6);
+    auto late = std::make_unique<ZuOverWritePresetWndw2>(*editor, "A.zip", c1, c2, c3, c4, c5, c6);
     editor.reset();
-    overwrite->exitWndw(&overwrite->getOverwriteButton());
-    rename->getTextField().setText("Lead");
-    rename.reset(); // commits to no editor: nothing happens
-    SUCCEED();
+    late->exitWndw(&late->getSaveAsNewButton());
+    late->exitWndw(&late->getOverwriteButton());
+    rename->getTextField().setText("Solo");
+    rename.reset();
+    EXPECT_EQ(unitName(), "Lead");
+    EXPECT_EQ(choosers, 1);
 }
 
 using WholePresetOverwriteWindow = EditorFixture;

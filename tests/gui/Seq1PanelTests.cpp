@@ -76,7 +76,10 @@ template <typename Visit> void visitTree(juce::Component& root, Visit visit)
 
 using Seq1Layouts = PanelFixture;
 
-TEST_F(Seq1Layouts, EveryWorkedLayout)
+// The control strip at a tall and a wide size, the panel, a page, the lock
+// column and a step's knob unit each place their children in proportion to
+// their own size.
+TEST_F(Seq1Layouts, EachPartPlacesItsChildrenInProportionToItsSize)
 {
     ZuMirabox_SEQ1CtrlPanel strip(state.state, guiTree);
     struct StripCase
@@ -106,10 +109,6 @@ TEST_F(Seq1Layouts, EveryWorkedLayout)
         expectLayout(stripRows(strip, c.rows), name);
         EXPECT_EQ(strip.getSeparatorPath().getBounds(), c.separator) << name;
     }
-    strip.setBounds(0, 0, 10, 10);
-    visitTree(strip, [](juce::Component& c) { EXPECT_GE(juce::jmin(c.getWidth(), c.getHeight()), 0); });
-    for (const auto& row : stripRows(strip, {}))
-        EXPECT_TRUE(strip.getLocalBounds().expanded(2).contains(row.component->getBounds())) << row.name;
 
     ZuMirabox_SEQ1Panel panel(state.state, guiTree, global, data, scale, chord);
     panel.setBounds(0, 0, 1000, 500);
@@ -138,11 +137,23 @@ TEST_F(Seq1Layouts, EveryWorkedLayout)
 
     auto& unit = page.knobPanel.getUnit(0);
     unit.setBounds(0, 0, 50, 169);
-    // b 165, c 25, d 25, g 5; knob 140 - 2 - 2 high.
+    // 165 high inside the frame: the bottom 25 (15.5 %) hold the lock button,
+    // 25 wide, and the note name 5 to its left; the pitch knob takes the 140
+    // above less 4.
     EXPECT_EQ(unit.lockButton.getBounds(), R(23, 141, 25, 25));
     EXPECT_EQ(unit.noteLabel.getBounds(), R(2, 141, 16, 25));
     EXPECT_EQ(unit.pitchKnob.getBounds(), R(2, 3, 46, 136));
     EXPECT_EQ(unit.relKnob.getBounds(), R(2, 3, 46, 164));
+}
+
+// No child gets a negative size or reaches more than 2 pixels past the strip.
+TEST_F(Seq1Layouts, AStripTooSmallForItsChildrenKeepsThemInsideIt)
+{
+    ZuMirabox_SEQ1CtrlPanel strip(state.state, guiTree);
+    strip.setBounds(0, 0, 10, 10);
+    visitTree(strip, [](juce::Component& c) { EXPECT_GE(juce::jmin(c.getWidth(), c.getHeight()), 0); });
+    for (const auto& row : stripRows(strip, {}))
+        EXPECT_TRUE(strip.getLocalBounds().expanded(2).contains(row.component->getBounds())) << row.name;
 }
 
 using Seq1Strip = PanelFixture;

@@ -34,7 +34,9 @@ juce::uint32 argb(juce::Colour c)
     return c.getARGB();
 }
 
-TEST(ColourTheme, DerivedEntriesEqualTheirStatedValues)
+// Entries the theme works out from others with JUCE's brighter() and
+// darker() come to exactly these colours.
+TEST(ColourTheme, EntriesDerivedWithBrighterOrDarkerComeToExactColours)
 {
     const Theme t;
     struct Case

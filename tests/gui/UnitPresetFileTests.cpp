@@ -2,9 +2,11 @@
 // Unit preset files through the unit menu, on a real processor.
 #include "MessagePump.h"
 #include "TempFolder.h"
+#include "ThreadIo.h"
 #include "UnitFrameFixture.h"
 #include "WidgetTestHelpers.h"
 #include "ZuMessageWindows.h"
+#include "ZuXmlGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +223,23 @@ TEST_F(UnitPresetFiles, AFileThatDoesNotLoadNeverBecomesCurrent)
     loadListed("cc.pchsq");
     EXPECT_TRUE(frame.currentPresetPath.isEmpty());
     EXPECT_EQ(pitch(), 5.0);
+
+    // A pitch unit's preset padded past the size of any preset is not even
+    // read; the same document as it was written loads.
+    juce::ValueTree own("Preset");
+    processor.createVtForUnitPreset(own, zu::units::pitch, 0);
+    const auto text = own.createXml()->toString();
+    write("large.pchsq", text + juce::String::repeatedString("\n", (int) zu::maxXmlFileBytes));
+    const auto readBefore = zutest::bytesReadByThisThread();
+    ASSERT_GE(readBefore, 0) << "the kernel counts no bytes read for this thread";
+    loadListed("large.pchsq");
+    const auto pulled = zutest::bytesReadByThisThread() - readBefore;
+    EXPECT_LT(pulled, 64 * 1024) << pulled << " bytes read";
+    EXPECT_TRUE(frame.currentPresetPath.isEmpty());
+    EXPECT_EQ(pitch(), 5.0);
+    const auto small = write("small.pchsq", text);
+    loadListed("small.pchsq");
+    EXPECT_EQ(frame.currentPresetPath, small.getFullPathName());
 }
 
 TEST_F(UnitPresetFiles, AnAddedExtensionThatNamesAnExistingFileIsAskedAbout)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,19 @@ void typeBassBackSpaceReturn(const HostWindow& window)
         window.typeKey(key);
 }
 
+// Opens the rename field of the first unit: its quick-bar button's menu,
+// then "Rename", its last item, chosen with the keys.
+void openRenameField(HostedEditor& hosted)
+{
+    const int menus = hosted.window.numShownTopLevelWindows();
+    hosted.window.clickChild(hosted.at(83), hosted.at(39), HostWindow::rightButton);
+    ASSERT_TRUE(hosted.host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
+    hosted.window.parkPointer();
+    // The menu takes the keys the user types while it is open.
+    for (unsigned long key : {XK_Up, XK_Return})
+        hosted.window.typeKey(key);
+}
+
 // Every field a user types a name into takes the keys while it is open, and
 // the keyboard goes back to the host's window when it closes.
 TEST(HostDesktop, EveryNameFieldTakesTypingAndGivesTheKeysBack)
@@ -63,19 +77,7 @@ TEST(HostDesktop, EveryNameFieldTakesTypingAndGivesTheKeysBack)
         std::function<bool()> holdsBas;
     };
     const Field fields[] = {
-        {"rename",
-         [&]
-         {
-             // The quick-bar button's menu, then "Rename", its last item.
-             const int menus = hosted.window.numShownTopLevelWindows();
-             hosted.window.clickChild(hosted.at(83), hosted.at(39), HostWindow::rightButton);
-             ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
-             hosted.window.parkPointer();
-             // The menu takes the keys the user types while it is open.
-             for (unsigned long key : {XK_Up, XK_Return})
-                 hosted.window.typeKey(key);
-         },
-         [&] { return stored({"maintree"}, "unitlabel13") == "Bas"; }},
+        {"rename", [&] { openRenameField(hosted); }, [&] { return stored({"maintree"}, "unitlabel13") == "Bas"; }},
         {"rack knob name", [&] { hosted.click(232, 221); },
          [&] {
              return stored({"param", "seqmain", "ccrack1"}, "p5m51_kname1") == "Bas";
@@ -255,6 +257,130 @@ TEST(HostDesktop, TheHostClosesTheEditorAtOnceWithASaveChooserOpen)
         window.destroy();
         host->idleFor(300);
         EXPECT_EQ(HostWindow::numXErrors(), errorsBefore) << HostWindow::lastXError();
+    }
+}
+} // namespace
+
+namespace
+{
+// The keys a user types to see where keys go: a, b and Space.
+constexpr std::array<unsigned long, 3> probeKeys{XK_a, XK_b, XK_space};
+
+// Of the key events the host's window received, those of the probe keys.
+std::vector<HostWindow::Key> probeKeysIn(const std::vector<HostWindow::Key>& keys)
+{
+    std::vector<HostWindow::Key> probes;
+    for (const auto& key : keys)
+        if (std::find(probeKeys.begin(), probeKeys.end(), key.keysym) != probeKeys.end())
+            probes.push_back(key);
+    return probes;
+}
+
+// Types the probe keys wherever the pointer is and waits until the host's
+// window has received the press and release of each, in order; false (with
+// what it did receive and where the keyboard is) when it has not.
+::testing::AssertionResult hostReceivesTypedKeys(HostedEditor& hosted)
+{
+    hosted.window.takeReceivedKeys();
+    std::vector<HostWindow::Key> expected, received;
+    for (auto keysym : probeKeys)
+    {
+        hosted.window.typeKey(keysym);
+        expected.push_back({keysym, true});
+        expected.push_back({keysym, false});
+    }
+    const bool allArrived = hosted.host->idleUntil(
+        [&]
+        {
+            for (const auto& key : hosted.window.takeReceivedKeys())
+                received.push_back(key);
+            return received.size() >= expected.size();
+        });
+    if (allArrived && received == expected)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure()
+                   << "the host's window received " << received.size() << " key events of " << expected.size() << ":";
+    for (const auto& key : received)
+        failure << " " << key.keysym << (key.press ? " down" : " up");
+    return failure << "; the keyboard is with " << hosted.window.describeFocus();
+}
+
+// A spot of the unit column below the units, where nothing takes a click.
+constexpr std::pair<int, int> emptySpot{700, 440};
+
+// With the pointer over the editor and no field open, what the user types
+// goes to the host: over an empty spot the user clicked and over a control.
+TEST(HostDesktop, KeysTypedOverTheEditorReachTheHostWhileNoFieldIsOpen)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open("CT:1300 1400 "));
+
+    struct Spot
+    {
+        const char* name;
+        std::pair<int, int> at;
+    };
+    // The control is the octave-transpose unit's first step on/off button.
+    for (const Spot& spot : {Spot{"an empty spot", emptySpot}, Spot{"a control", {191, 136}}})
+    {
+        SCOPED_TRACE(spot.name);
+        hosted.click(spot.at.first, spot.at.second);
+        ASSERT_TRUE(hosted.host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }))
+            << "the keyboard is with " << hosted.window.describeFocus();
+        EXPECT_TRUE(hostReceivesTypedKeys(hosted)) << hosted.explain(spot.name);
+    }
+}
+
+// A unit's rename field takes what the user types with the pointer over the
+// editor, the host none of it; once the field closes, by Return, Escape or a
+// click elsewhere, the host gets the keys again, the pointer still there.
+TEST(HostDesktop, AnOpenRenameFieldTakesTheKeysAndTheHostGetsThemBackWhenItCloses)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open("CT:1300 1400 "));
+    auto& host = hosted.host;
+    auto& window = hosted.window;
+    const auto unitName = [&]
+    { return ChunkText::fromChunk(host->getChunk()).attribute({"maintree"}, "unitlabel13").value_or(""); };
+
+    struct Closing
+    {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Closing closings[] = {{"Return", [&] { window.typeKey(XK_Return); }},
+                                {"Escape", [&] { window.typeKey(XK_Escape); }},
+                                {"a click elsewhere", [&] { hosted.click(emptySpot.first, emptySpot.second); }}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto& closing = closings[i];
+        SCOPED_TRACE(closing.name);
+        // A name of its own each time: the field opens on the last one.
+        const std::string typedName = "ab " + std::to_string(i + 1);
+        ASSERT_TRUE(host->idleUntil([&] { return !window.keyboardIsWithThePlugIn(); }));
+        openRenameField(hosted);
+        ASSERT_TRUE(host->idleUntil([&] { return window.childHasKeyboard(); }))
+            << hosted.explain(std::string(closing.name) + "-open") << "; the keyboard is with "
+            << window.describeFocus();
+
+        window.movePointer(hosted.at(emptySpot.first), hosted.at(emptySpot.second));
+        window.takeReceivedKeys();
+        for (auto keysym : probeKeys)
+            window.typeKey(keysym);
+        window.typeKey(XK_1 + (unsigned long) i);
+        closing.close();
+        EXPECT_TRUE(host->idleUntil([&] { return unitName() == typedName; }))
+            << "the field took " << unitName() << "; " << hosted.explain(closing.name);
+        EXPECT_TRUE(probeKeysIn(window.takeReceivedKeys()).empty()) << "the host got keys typed into the field";
+
+        ASSERT_TRUE(host->idleUntil([&] { return !window.keyboardIsWithThePlugIn(); }))
+            << "the keyboard is with " << window.describeFocus();
+        EXPECT_TRUE(hostReceivesTypedKeys(hosted)) << hosted.explain(std::string(closing.name) + "-closed");
+        EXPECT_EQ(unitName(), typedName);
     }
 }
 } // namespace

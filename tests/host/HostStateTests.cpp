@@ -205,16 +205,22 @@ TEST(HostState, DeeplyNestedDocumentsAreRefusedWithoutACrash)
     const float before = host->getParameter(paramGch);
     const auto good = host->getChunk();
 
-    // A chunk with 30,000 nested elements under the root.
-    auto nested = ChunkText::fromChunk(good);
-    const auto root = nested.xml.find("<ZUMIRA8");
-    const auto rootEnd = nested.xml.find('>', root);
-    ASSERT_NE(rootEnd, std::string::npos);
-    nested.xml.insert(rootEnd + 1, deep.substr(0, 30000 * 3) + deep.substr(40000 * 3, 30000 * 4));
-    host->setChunk(nested.toChunk());
-    host->idleFor(100); // a check that nothing happens
-    EXPECT_FLOAT_EQ(host->getParameter(paramGch), before);
-    EXPECT_EQ(host->getChunk(), good);
+    // A chunk with 30,000 nested elements under the root, and one whose
+    // nesting follows a closing tag with a quote in it (JUCE's parser skips
+    // such a tag to its first '>').
+    for (const auto& inner :
+         {deep.substr(0, 30000 * 3) + deep.substr(40000 * 3, 30000 * 4), "<b></b'>" + deep.substr(0, 40000 * 3)})
+    {
+        auto nested = ChunkText::fromChunk(good);
+        const auto root = nested.xml.find("<ZUMIRA8");
+        const auto rootEnd = nested.xml.find('>', root);
+        ASSERT_NE(rootEnd, std::string::npos);
+        nested.xml.insert(rootEnd + 1, inner);
+        host->setChunk(nested.toChunk());
+        host->idleFor(100); // a check that nothing happens
+        EXPECT_FLOAT_EQ(host->getParameter(paramGch), before);
+        EXPECT_EQ(host->getChunk(), good);
+    }
 
     host->transport.playing = true;
     for (int block = 0; block < 4; ++block)

@@ -57,6 +57,8 @@ HostWindow::HostWindow(int x, int y)
         return;
     harnessDisplays.insert(display);
     window = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 1000, 580, 0, 0, 0);
+    // The host listens for its shortcuts.
+    XSelectInput(display, window, KeyPressMask | KeyReleaseMask);
     XMapWindow(display, window);
     XSync(display, False);
 }
@@ -175,6 +177,18 @@ void HostWindow::typeKey(unsigned long keysym, bool shift) const
     if (shift)
         XTestFakeKeyEvent(display, shiftKey, False, CurrentTime);
     XSync(display, False);
+}
+
+std::vector<HostWindow::Key> HostWindow::takeReceivedKeys() const
+{
+    std::vector<Key> keys;
+    if (window == 0)
+        return keys;
+    XSync(display, False);
+    XEvent event{};
+    while (XCheckWindowEvent(display, window, KeyPressMask | KeyReleaseMask, &event) == True)
+        keys.push_back({XLookupKeysym(&event.xkey, 0), event.type == KeyPress});
+    return keys;
 }
 
 bool HostWindow::keyboardIsWithThePlugIn() const

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct _XDisplay;
 
@@ -50,6 +51,17 @@ public:
     bool keyboardIsWithThePlugIn() const;
     // Where the X server's keyboard focus is, in words, for a failure's message.
     std::string describeFocus() const;
+    // A key event the host's window received, as a host listening for its
+    // shortcuts does.
+    struct Key
+    {
+        unsigned long keysym = 0;
+        bool press = false;
+        bool operator==(const Key& other) const { return keysym == other.keysym && press == other.press; }
+    };
+    // The key events the host's window received since the last call, oldest
+    // first: those the server delivered before it answered this call.
+    std::vector<Key> takeReceivedKeys() const;
     // A key press and release sent to the first embedded window as events of
     // its own (XSendEvent), wherever the focus is: for choosing in a menu,
     // which takes its keys through the editor's window.

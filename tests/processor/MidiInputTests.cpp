@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#if ZU_COUNTS_ALLOCATIONS
+#include "AllocationCounter.h"
+#endif
+
 namespace
 {
 using zutest::pumpUntil;
@@ -131,4 +135,72 @@ TEST_F(MidiInput, LearntRackSnapshotSetsOnlyThatRack)
     EXPECT_EQ(p.ccRackData.units[1].pendingSnapshot.load(), 7);
     for (int u = 0; u < 4; ++u)
         EXPECT_EQ(p.ccSeqData.units[(size_t) u].pendingSnapshot.load(), -1);
+}
+
+// Events are read as long as they are: a note or controller cut short is
+// left out, and a system exclusive message of any length is passed over.
+TEST_F(MidiInput, NotesAndControllersCutShortAreLeftOut)
+{
+    auto& p = *processor;
+    const juce::uint8 statusOnly[] = {0x90};
+    const juce::uint8 noVelocity[] = {0x90, 60};
+    const juce::uint8 noValue[] = {0xb0, 20};
+    std::vector<juce::uint8> sysex(4000, 0x11);
+    sysex.front() = 0xf0;
+    sysex.back() = 0xf7;
+    const auto play = [&](std::initializer_list<std::pair<const juce::uint8*, int>> raw, const juce::MidiMessage& last)
+    {
+        juce::MidiBuffer midi;
+        int position = 0;
+        for (const auto& [data, size] : raw)
+            midi.addEvent(data, size, position++);
+        midi.addEvent(sysex.data(), (int) sysex.size(), position++);
+        midi.addEvent(last, position);
+        juce::AudioBuffer<float> audio(2, 256);
+        p.processBlock(audio, midi);
+    };
+
+    p.chordNoteTarget = 3;
+    play({{statusOnly, 1}, {noVelocity, 2}}, noteOn(64));
+    EXPECT_EQ(p.globalData.capturedChordNotes.takeAll(), juce::Array<int>({64}));
+    p.chordNoteTarget = -1;
+
+    p.startMidiLearn("p1m11_snp");
+    play({{noValue, 2}}, cc(21, 1));
+    EXPECT_TRUE(pumpUntil([&] { return p.midiMap[21] == "p1m11_snp"; }));
+    EXPECT_TRUE(p.midiMap[20].isEmpty());
+}
+
+// A system exclusive message is as long as the host makes it: the filter
+// reads it where it lies, and a block that carries one allocates nothing.
+TEST_F(MidiInput, ABlockWithALongSystemExclusiveMessageAllocatesNothing)
+{
+#if ZU_COUNTS_ALLOCATIONS
+    std::vector<juce::uint8> sysex(4000, 0x11);
+    sysex.front() = 0xf0;
+    sysex.back() = 0xf7;
+    juce::AudioBuffer<float> audio(2, 256);
+    juce::MidiBuffer midi;
+    midi.ensureSize(16384);
+    const auto play = [&](bool counted)
+    {
+        midi.clear();
+        midi.addEvent(sysex.data(), (int) sysex.size(), 0);
+        midi.addEvent(noteOn(60), 1);
+        midi.addEvent(cc(7, 100), 2);
+        if (!counted)
+        {
+            processor->processBlock(audio, midi);
+            return zubench::AllocationCounts{};
+        }
+        zubench::ScopedAllocationCount counting;
+        processor->processBlock(audio, midi);
+        return counting.countsSoFar();
+    };
+    for (int i = 0; i < 3; ++i)
+        play(false);
+    EXPECT_EQ(play(true).total(), 0u);
+#else
+    GTEST_SKIP() << "allocations are not counted under a sanitizer";
+#endif
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelTreeCompare.h"
+#include "ProcessorWait.h"
 
 namespace zutest
 {
@@ -148,19 +149,23 @@ juce::ValueTree slotSaid(ZumiraboxAudioProcessor& p, int kind, int index, int s,
     return (stored.getNumProperties() > 0 ? stored : modSnaps.getChildWithName("moddef")).createCopy();
 }
 
-// Loads what the trees say into fresh models with the models' own loaders and
-// compares every snapshot of the kind's units (or of unit only); returns the
-// first difference, empty when none.
-template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, Model& live, int kind, int only)
+// Whether a unit is among those compared: every unit, or the one unit id only.
+bool compared(int kind, int index, int onlyUnit)
 {
-    const auto compared = [only](int index) { return only < 0 || index == only; };
+    return onlyUnit == 0 || zu::units::unitIdOf(kind, index) == onlyUnit;
+}
+
+// Loads what the trees say into fresh models with the models' own loaders and
+// compares every snapshot; returns the first difference, empty when none.
+template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, Model& live, int kind, int onlyUnit)
+{
     auto fresh = std::make_unique<Model>();
     fresh->createParamMap();
     juce::ValueTree said("snapmain");
     for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
     {
         juce::ValueTree unit(zu::units::nodeName(kind, index));
-        for (int s = 0; s < 8 && compared(index); ++s)
+        for (int s = 0; s < 8 && compared(kind, index, onlyUnit); ++s)
         {
             auto snap = unitSnapshotSaid(p, kind, index, s);
             juce::ValueTree named("snap" + juce::String(s + 1));
@@ -175,7 +180,7 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
         fresh->setSnapshotStatesFromValueTree(said, unitsOfKind[(size_t) kind]);
 
     for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
-        for (int s = 0; s < 8 && compared(index); ++s)
+        for (int s = 0; s < 8 && compared(kind, index, onlyUnit); ++s)
             if (!sameFields(live.units[(size_t) index].snaps[(size_t) s],
                             fresh->units[(size_t) index].snaps[(size_t) s]))
                 return "unit " + std::to_string(firstIdOfKind[(size_t) kind] + index) + " snapshot " +
@@ -183,13 +188,13 @@ template <class Model> std::string compareUnitModel(ZumiraboxAudioProcessor& p, 
     return {};
 }
 
-std::string compareSlots(ZumiraboxAudioProcessor& p, int onlyKind, int onlyIndex)
+std::string compareSlots(ZumiraboxAudioProcessor& p, int onlyUnit)
 {
     auto reader = std::make_unique<LfoData>();
     for (int kind = 0; kind < 5; ++kind)
         for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
         {
-            if (onlyKind >= 0 && (kind != onlyKind || index != onlyIndex))
+            if (!compared(kind, index, onlyUnit))
                 continue;
             const int unit = LfoData::unitFromKindIndex(kind, index);
             for (int s = 0; s < 8; ++s)
@@ -212,27 +217,22 @@ std::string compareSlots(ZumiraboxAudioProcessor& p, int onlyKind, int onlyIndex
     return {};
 }
 
-// Each unit's model plays the snapshot its parameter names.
-std::string currentSnapshotsAgainstTrees(ZumiraboxAudioProcessor& p)
+// modelsAgainstTrees for every unit (onlyUnit 0) or for one unit id.
+std::string compareModels(ZumiraboxAudioProcessor& p, int onlyUnit)
 {
     for (int kind = 0; kind < 5; ++kind)
         for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
-            if (p.currentSnapshotOfUnit(firstIdOfKind[(size_t) kind] + index) != snapshotParameter(p, kind, index))
+            if (compared(kind, index, onlyUnit) &&
+                p.currentSnapshotOfUnit(firstIdOfKind[(size_t) kind] + index) != snapshotParameter(p, kind, index))
                 return "current snapshot of unit " + std::to_string(firstIdOfKind[(size_t) kind] + index);
-    return {};
-}
-
-std::string compareModels(ZumiraboxAudioProcessor& p, int kind, int index)
-{
-    // kind -1: every unit of every kind.
-    const int only = kind < 0 ? -1 : index;
-    const auto wanted = [kind](int k) { return kind < 0 || k == kind; };
+    const int only = onlyUnit == 0 ? -1 : zu::units::kindOf(onlyUnit);
+    const auto ofKind = [only](int kind) { return only < 0 || only == kind; };
     for (auto text :
-         {currentSnapshotsAgainstTrees(p), wanted(0) ? compareUnitModel(p, p.pitchSeqData, 0, only) : std::string(),
-          wanted(1) ? compareUnitModel(p, p.paramSeqData, 1, only) : std::string(),
-          wanted(2) ? compareUnitModel(p, p.ccSeqData, 2, only) : std::string(),
-          wanted(3) ? compareUnitModel(p, p.octTpSeqData, 3, only) : std::string(),
-          wanted(4) ? compareUnitModel(p, p.ccRackData, 4, only) : std::string(), compareSlots(p, kind, index)})
+         {ofKind(0) ? compareUnitModel(p, p.pitchSeqData, 0, onlyUnit) : std::string(),
+          ofKind(1) ? compareUnitModel(p, p.paramSeqData, 1, onlyUnit) : std::string(),
+          ofKind(2) ? compareUnitModel(p, p.ccSeqData, 2, onlyUnit) : std::string(),
+          ofKind(3) ? compareUnitModel(p, p.octTpSeqData, 3, onlyUnit) : std::string(),
+          ofKind(4) ? compareUnitModel(p, p.ccRackData, 4, onlyUnit) : std::string(), compareSlots(p, onlyUnit)})
         if (!text.empty())
             return text;
     return {};
@@ -243,12 +243,12 @@ std::string compareModels(ZumiraboxAudioProcessor& p, int kind, int index)
 // unit's model plays the snapshot its parameter names.
 std::string modelsAgainstTrees(ZumiraboxAudioProcessor& p)
 {
-    return compareModels(p, -1, -1);
+    return compareModels(p, 0);
 }
 
 std::string unitModelsAgainstTrees(ZumiraboxAudioProcessor& p, int kind, int index)
 {
-    return compareModels(p, kind, index);
+    return compareModels(p, zu::units::unitIdOf(kind, index));
 }
 
 // Sets a random value on a random numeric property of a unit's live trees.
@@ -278,5 +278,31 @@ void randomEdit(ZumiraboxAudioProcessor& p, std::mt19937& rng)
             return;
         }
     }
+}
+
+bool editEverySnapshot(ZumiraboxAudioProcessor& p, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int kind = 0; kind < 5; ++kind)
+            for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
+                p.setValueToValueTree(p.kindSnapParamIndex[kind][index], (float) (rng() % 8));
+        if (!settle(p))
+            return false;
+        for (int i = 0; i < 60; ++i)
+            randomEdit(p, rng);
+        // Step 1 of every unit and knob 1 of every rack, away from its default.
+        for (int kind = 0; kind < 5; ++kind)
+            for (int index = 0; index < unitsOfKind[(size_t) kind]; ++index)
+            {
+                auto node = p.paramTree.getChildWithName("seqmain").getChildWithName(zu::units::nodeName(kind, index));
+                const auto prefix = zu::units::unitPrefix(kind, index);
+                for (const auto* key : {"pch1", "sval1", "stp1", "kval1"})
+                    if (const juce::Identifier id(prefix + key); node.hasProperty(id))
+                        node.setProperty(id, 1 + (int) (rng() % 5), nullptr);
+            }
+    }
+    return true;
 }
 } // namespace zutest

@@ -14,8 +14,7 @@ namespace zutest
 // playing the snapshot its parameter names. Returns the first difference,
 // empty when there is none.
 std::string modelsAgainstTrees(ZumiraboxAudioProcessor& p);
-// The same for one unit's snapshots and its modulation slots' (every unit's
-// current snapshot still compared): a fraction of the cost.
+// The same for one unit and its modulation slots.
 std::string unitModelsAgainstTrees(ZumiraboxAudioProcessor& p, int kind, int index);
 
 // The snapshot a unit's host parameter names.
@@ -23,4 +22,9 @@ int snapshotParameter(ZumiraboxAudioProcessor& p, int kind, int index);
 
 // Sets a random value on a random numeric property of a unit's live trees.
 void randomEdit(ZumiraboxAudioProcessor& p, std::mt19937& rng);
+
+// Every unit with edits in several snapshots, so that its snapshots differ
+// and a document holds stored snapshots of every kind besides the live
+// trees. False when a snapshot switch was not carried out in time.
+[[nodiscard]] bool editEverySnapshot(ZumiraboxAudioProcessor& p, unsigned seed);
 } // namespace zutest

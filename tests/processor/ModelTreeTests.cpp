@@ -4,6 +4,7 @@
 // model and of its modulation slots holds what the trees say.
 #include "ModelTreeCompare.h"
 #include "ProcessorWait.h"
+#include "StateChunks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 
 namespace
 {
+using zutest::load;
 using zutest::modelsAgainstTrees;
 using zutest::randomEdit;
+using zutest::save;
 using zutest::settle;
 
 using zu::units::firstIdOfKind;
@@ -45,16 +48,6 @@ struct ModelsAndTrees : ::testing::Test
     static juce::ValueTree live(ZumiraboxAudioProcessor& p, const char* unit)
     {
         return p.paramTree.getChildWithName("seqmain").getChildWithName(unit);
-    }
-    static juce::MemoryBlock save(ZumiraboxAudioProcessor& p)
-    {
-        juce::MemoryBlock chunk;
-        p.getStateInformation(chunk);
-        return chunk;
-    }
-    static void load(ZumiraboxAudioProcessor& p, const juce::MemoryBlock& chunk)
-    {
-        p.setStateInformation(chunk.getData(), (int) chunk.getSize());
     }
 };
 
@@ -323,5 +316,46 @@ TEST_F(ModelsAndTrees, OutputMidiIsCopiedIntoTheHostsBuffer)
         p.processBlock(audio, hostBuffer);
         EXPECT_EQ(hostBuffer.getNumEvents(), 50);
         EXPECT_EQ(hostBuffer.data.begin(), storage) << "the host keeps its own buffer; ours keeps its capacity";
+    }
+}
+
+// A damaged document or a host may leave an on/off value between 0 and 1:
+// the model reads it alike whether it takes it as a change or from the trees
+// on a load, so what plays after the load is what played before it.
+TEST_F(ModelsAndTrees, AnOnOffValueBetweenZeroAndOneReadsAlikeAsAChangeAndOnALoad)
+{
+    using namespace zu::units;
+    ZumiraboxAudioProcessor p, other;
+    auto slot =
+        p.paramTree.getChildWithName("modmain").getChildWithName(modNodeName(0, 0)).getChildWithName(slotNodeName(0));
+    ASSERT_TRUE(slot.isValid());
+    const auto slotKey = [](const char* key) { return juce::Identifier(slotPrefix(0, 0, 0) + key); };
+    struct Case
+    {
+        juce::ValueTree node;
+        juce::Identifier key;
+    };
+    const Case cases[] = {
+        {live(p, "ptchsq1"), "p1m11_relmode"},
+        {live(p, "ptchsq1"), "p1m11_csync"},
+        {live(p, "ccsq1"), "p3m31_csync"},
+        {live(p, "ccrack1"), "p5m51_kpwr1"},
+        {slot, slotKey("pwr")},
+        {slot, slotKey("csync")},
+        {slot, slotKey("bbi")},
+    };
+    for (const double value : {0.7, 0.3})
+    {
+        for (const auto& c : cases)
+        {
+            ASSERT_TRUE(c.node.hasProperty(c.key)) << c.key.toString();
+            auto node = c.node;
+            node.setProperty(c.key, value, nullptr);
+        }
+        ASSERT_TRUE(settle(p));
+        EXPECT_EQ(modelsAgainstTrees(p), "") << value << " set";
+        load(other, save(p));
+        ASSERT_TRUE(settle(other));
+        EXPECT_EQ(modelsAgainstTrees(other), "") << value << " loaded";
     }
 }

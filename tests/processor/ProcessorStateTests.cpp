@@ -161,6 +161,56 @@ TEST_F(State, DamagedChunksAreIgnored)
     EXPECT_EQ(param(p, "p1m11_pwr"), 1.0f) << "a missing attribute takes the default";
 }
 
+// The chunk's text runs to its terminating zero, and the length the chunk
+// declares names exactly that text (with or without the zero): one that lies
+// is unreadable, and an unreadable chunk changes nothing at all.
+TEST_F(State, AChunkWhoseLengthLiesAboutItsTextIsRefusedWhole)
+{
+    setParam(*a, "p0_gch", 7.0f);
+    juce::MemoryBlock good;
+    a->getStateInformation(good);
+    const auto textBytes = (juce::int64) good.getSize() - 9;
+    const auto withLength = [](juce::MemoryBlock chunk, juce::int64 length)
+    {
+        static_cast<juce::uint32*>(chunk.getData())[1] = juce::ByteOrder::swapIfBigEndian((juce::uint32) length);
+        return chunk;
+    };
+    juce::MemoryBlock noZero(good.getData(), good.getSize() - 1);
+    juce::MemoryBlock zeroInside(good);
+    zeroInside.append("<more/>", 8);
+
+    auto& p = *b;
+    setParam(p, "p0_gch", 5.0f);
+    p.startUpFlag = true;
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock chunk;
+    };
+    const Case cases[] = {
+        {"a negative length", withLength(good, 0x80000000)},
+        {"a length past the data", withLength(good, textBytes + 2)},
+        {"a length short of the text", withLength(good, textBytes - 1)},
+        {"no terminating zero", withLength(noZero, textBytes)},
+        {"a zero before the declared end", withLength(zeroInside, textBytes + 8)},
+    };
+    for (const auto& c : cases)
+    {
+        p.setStateInformation(c.chunk.getData(), (int) c.chunk.getSize());
+        EXPECT_EQ(param(p, "p0_gch"), 5.0f) << c.what;
+        EXPECT_TRUE(p.startUpFlag.load()) << c.what;
+    }
+
+    const Case loadable[] = {{"JUCE's length", good},
+                             {"a length that counts the zero", withLength(good, textBytes + 1)}};
+    for (const auto& c : loadable)
+    {
+        setParam(p, "p0_gch", 5.0f);
+        p.setStateInformation(c.chunk.getData(), (int) c.chunk.getSize());
+        EXPECT_EQ(param(p, "p0_gch"), 7.0f) << c.what;
+    }
+}
+
 TEST_F(State, LocksKeepChannelsAndScaleAfterStartUp)
 {
     auto& p = *b;

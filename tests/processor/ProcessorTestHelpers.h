@@ -7,19 +7,21 @@
 #include <utility>
 #include <vector>
 
-// A host that plays at 120 bpm from a position the test moves on.
+// A host that plays at 120 bpm from a position the test moves on, until the
+// test stops its transport.
 class PlayingHead : public juce::AudioPlayHead
 {
 public:
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
-        info.setIsPlaying(true);
+        info.setIsPlaying(playing.load());
         info.setBpm(120.0);
         info.setPpqPosition(ppq.load());
         return info;
     }
     std::atomic<double> ppq{0.0};
+    std::atomic<bool> playing{true};
 };
 
 // A bare processor on the parameter base that records what reaches its

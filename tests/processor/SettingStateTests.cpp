@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings state and its settings file.
 #include "PluginSettingState.h"
+#include "ThreadIo.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,54 @@ TEST_F(SettingState, AFileWhoseOuterTagOutgrowsEightKilobytesReadsWhole)
     PluginSettingState s;
     s.getSettingFile();
     EXPECT_EQ(s.skinMode, 3);
+}
+
+// A settings file, plain or compressed, whose document is larger than any
+// this plug-in writes is none of ours: it reads as no keys, is not rewritten,
+// and a plain one is not even read.
+TEST_F(SettingState, AFileLargerThanAnySettingsFileReadsAsNoKeys)
+{
+    using Format = juce::PropertiesFile::StorageFormat;
+    const auto writeWithJuce = [this](Format format, const juce::String& padding)
+    {
+        settingFile().deleteFile();
+        juce::PropertiesFile::Options options;
+        options.storageFormat = format;
+        juce::PropertiesFile file(settingFile(), options);
+        file.setValue("skinmode", 3);
+        if (padding.isNotEmpty())
+            file.setValue("padding", padding);
+        return file.save();
+    };
+    const auto padding = juce::String::repeatedString("a", (int) PluginSettingState::maxSettingFileBytes);
+    ASSERT_TRUE(settingFile().getParentDirectory().createDirectory());
+
+    for (const auto format : {juce::PropertiesFile::storeAsXML, juce::PropertiesFile::storeAsBinary,
+                              juce::PropertiesFile::storeAsCompressedBinary})
+    {
+        ASSERT_TRUE(writeWithJuce(format, {})) << format;
+        PluginSettingState small;
+        small.getSettingFile();
+        EXPECT_EQ(small.skinMode, 3) << format;
+
+        ASSERT_TRUE(writeWithJuce(format, padding)) << format;
+        juce::MemoryBlock before, after;
+        ASSERT_TRUE(settingFile().loadFileAsData(before));
+        const auto readBefore = zutest::bytesReadByThisThread();
+        ASSERT_GE(readBefore, 0) << "the kernel counts no bytes read for this thread";
+        PluginSettingState large;
+        large.getSettingFile();
+        const auto pulled = zutest::bytesReadByThisThread() - readBefore;
+
+        EXPECT_EQ(large.skinMode, 0) << format;
+        EXPECT_EQ(small.skinMode, 3) << format;
+        ASSERT_TRUE(settingFile().loadFileAsData(after));
+        EXPECT_TRUE(before == after) << format;
+        if (format != juce::PropertiesFile::storeAsCompressedBinary)
+        {
+            EXPECT_LT(pulled, 64 * 1024) << format << ": " << pulled << " bytes read";
+        }
+    }
 }
 
 TEST_F(SettingState, ScaleFactorIsClampedAndNonFiniteCountsAsMissing)

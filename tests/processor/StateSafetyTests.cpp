@@ -6,18 +6,24 @@
 #include "ModelTreeCompare.h"
 #include "ProcessorTestHelpers.h"
 #include "ProcessorWait.h"
+#include "StateChunks.h"
 #include "ZuTreeAccess.h"
+#include "ZuXmlGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <system_error>
 #include <thread>
 
 namespace
 {
+using zutest::load;
 using zutest::modelsAgainstTrees;
+using zutest::save;
 using zutest::settle;
 
 void setParam(ZumiraboxAudioProcessor& p, const char* id, float v)
@@ -35,18 +41,6 @@ float param(ZumiraboxAudioProcessor& p, const char* id)
 juce::ValueTree live(ZumiraboxAudioProcessor& p, const char* unit)
 {
     return p.paramTree.getChildWithName("seqmain").getChildWithName(unit);
-}
-
-juce::MemoryBlock save(ZumiraboxAudioProcessor& p)
-{
-    juce::MemoryBlock chunk;
-    p.getStateInformation(chunk);
-    return chunk;
-}
-
-void load(ZumiraboxAudioProcessor& p, const juce::MemoryBlock& chunk)
-{
-    p.setStateInformation(chunk.getData(), (int) chunk.getSize());
 }
 
 // A host chunk holding the text as JUCE frames it.
@@ -82,32 +76,6 @@ template <class Fn> bool onHostThread(Fn&& fn)
     return finished;
 }
 
-// Every unit with edits in several snapshots, so that the document holds
-// stored snapshots of every kind besides the live trees.
-void editEverySnapshot(ZumiraboxAudioProcessor& p, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    for (int round = 0; round < 4; ++round)
-    {
-        for (int kind = 0; kind < 5; ++kind)
-            for (int index = 0; index < zu::units::unitsOfKind[(size_t) kind]; ++index)
-                p.setValueToValueTree(p.kindSnapParamIndex[kind][index], (float) (rng() % 8));
-        ASSERT_TRUE(settle(p));
-        for (int i = 0; i < 60; ++i)
-            zutest::randomEdit(p, rng);
-        // Step 1 of every unit and knob 1 of every rack, away from its default.
-        for (int kind = 0; kind < 5; ++kind)
-            for (int index = 0; index < zu::units::unitsOfKind[(size_t) kind]; ++index)
-            {
-                auto node = p.paramTree.getChildWithName("seqmain").getChildWithName(zu::units::nodeName(kind, index));
-                const auto prefix = zu::units::unitPrefix(kind, index);
-                for (const auto* key : {"pch1", "sval1", "stp1", "kval1"})
-                    if (const juce::Identifier id(prefix + key); node.hasProperty(id))
-                        node.setProperty(id, 1 + (int) (rng() % 5), nullptr);
-            }
-    }
-}
-
 // What snapshot s of a unit holds for one property: the live trees for the
 // snapshot the trees hold, the stored snapshot otherwise.
 juce::var snapshotValue(ZumiraboxAudioProcessor& p, const char* unit, const char* key, int s)
@@ -116,9 +84,74 @@ juce::var snapshotValue(ZumiraboxAudioProcessor& p, const char* unit, const char
         return live(p, unit).getProperty(key);
     return p.snapTree.getChildWithName(unit).getChildWithName("snap" + juce::String(s + 1)).getProperty(key);
 }
+
+// The ways a state document comes in from outside: the host's chunk on the
+// message thread and on a thread of its own, and the state as text.
+enum class Route
+{
+    chunk,
+    chunkOnHostThread,
+    text
+};
+
+void loadBy(Route route, ZumiraboxAudioProcessor& p, const juce::String& text)
+{
+    switch (route)
+    {
+    case Route::chunk:
+        load(p, chunkOfText(text));
+        break;
+    case Route::chunkOnHostThread:
+        ASSERT_TRUE(onHostThread([&] { load(p, chunkOfText(text)); }));
+        break;
+    case Route::text:
+        p.setStateFromText(text);
+        break;
+    }
+}
+
+const char* nameOf(Route route)
+{
+    return route == Route::chunk ? "chunk" : route == Route::chunkOnHostThread ? "chunk on a host thread" : "text";
+}
+
+// The text of a chunk as this plug-in writes it.
+juce::String textOf(const juce::MemoryBlock& chunk)
+{
+    return juce::String::fromUTF8(static_cast<const char*>(chunk.getData()) + 8, (int) chunk.getSize() - 9);
+}
+
+int occurrences(const juce::String& text, const juce::String& piece)
+{
+    int count = 0;
+    for (int at = text.indexOf(piece); at >= 0; at = text.indexOf(at + 1, piece))
+        ++count;
+    return count;
+}
+
+// The text with attribute key given a second time, with value, right after
+// its first occurrence in the start tag found by following the tags in path.
+juce::String withRepeat(const juce::String& text, std::initializer_list<const char*> path, const juce::String& key,
+                        const juce::String& value)
+{
+    int at = 0;
+    for (const auto* tag : path)
+    {
+        const juce::String open = juce::String("<") + tag;
+        at = text.indexOf(at, open);
+        while (at >= 0 && !juce::String(" />").containsChar(text[at + open.length()]))
+            at = text.indexOf(at + 1, open);
+    }
+    const int end = text.indexOf(at, ">");
+    const int first = text.indexOf(at, " " + key + "=\"");
+    if (at < 0 || first < 0 || first > end)
+        return {};
+    const int close = text.indexOf(first + key.length() + 3, "\"");
+    return text.substring(0, close + 1) + " " + key + "=\"" + value + "\"" + text.substring(close + 1);
+}
 } // namespace
 
-TEST(StateSafety, DocumentsNestedDeeperThanAnyStateAreRefusedUnchanged)
+TEST(StateSafety, DamagedMarkupBeforeDeepNestingIsRefusedUnchangedOnEveryRoute)
 {
     ZumiraboxAudioProcessor p;
     setParam(p, "p0_gch", 5.0f);
@@ -126,25 +159,116 @@ TEST(StateSafety, DocumentsNestedDeeperThanAnyStateAreRefusedUnchanged)
     const auto before = save(p);
 
     const juce::String head = "<?xml version=\"1.0\"?>\n<ZUMIRA8 pluginVersion=\"1.1.82\" p0_gch=\"9\">";
+    const auto deep = juce::String::repeatedString("<a>", 60000);
+    juce::String crowded = "<param";
+    for (size_t k = 0; k <= zu::maxXmlAttributes; ++k)
+        crowded << " a" << (int) k << "=\"1\"";
     const juce::String texts[] = {
         head + nested(30000) + "</ZUMIRA8>",
         head + "<param>" + nested(200) + "</param></ZUMIRA8>",
         // Entities expand recursively in JUCE's parser, one of them without end.
         "<!DOCTYPE ZUMIRA8 [<!ENTITY e \"&e;\">]>" + head + "<param p9=\"&e;\"/></ZUMIRA8>",
+        // JUCE skips a closing tag to its first '>', whatever it holds.
+        head + "<b></b'>" + deep,
+        head + "<b></b x=\"1\">" + deep,
+        head + "<b></c>" + deep,
+        // A gap after '<', and an unknown entity whose name JUCE parses as elements.
+        head + "< a>" + deep,
+        head + "<b>&" + deep + ";</b></ZUMIRA8>",
+        head + "<b a='1'b='2'>" + deep,
+        // More attributes in one node than any of ours holds: building it
+        // would take a search per property.
+        head + crowded + "/></ZUMIRA8>",
     };
-    for (const auto& text : texts)
-    {
-        load(p, chunkOfText(text));
-        EXPECT_EQ(param(p, "p0_gch"), 5.0f);
-        EXPECT_EQ(save(p), before);
-    }
+    for (const auto route : {Route::chunk, Route::chunkOnHostThread, Route::text})
+        for (const auto& text : texts)
+        {
+            SCOPED_TRACE(nameOf(route) + (": " + text.substring(0, 120)).toStdString());
+            loadBy(route, p, text);
+            EXPECT_EQ(param(p, "p0_gch"), 5.0f);
+            EXPECT_EQ(save(p), before);
+        }
 
     // A document as deep as a state gets is still read.
     load(p, chunkOfText(head + "<param>" + nested(20) + "</param></ZUMIRA8>"));
     EXPECT_EQ(param(p, "p0_gch"), 9.0f);
 }
 
-TEST(StateSafety, ASettingsFileNestedTooDeepReadsAsNoSettingsAndIsReplacedWhole)
+TEST(StateSafety, AnAttributeGivenTwiceKeepsItsFirstValueOnEveryRoute)
+{
+    // Pitch unit 1 holds 3 in step 1 of the stored snapshot 1 and 4 in the
+    // live snapshot 0.
+    ZumiraboxAudioProcessor source;
+    setParam(source, "p1m11_snp", 1.0f);
+    ASSERT_TRUE(settle(source));
+    live(source, "ptchsq1").setProperty("p1m11_pch1", 3, nullptr);
+    setParam(source, "p1m11_snp", 0.0f);
+    ASSERT_TRUE(settle(source));
+    live(source, "ptchsq1").setProperty("p1m11_pch1", 4, nullptr);
+    setParam(source, "p0_gch", 5.0f);
+    const auto written = save(source);
+    const auto text = textOf(written);
+
+    const std::pair<const char*, juce::String> cases[] = {
+        {"in the root", withRepeat(text, {"ZUMIRA8"}, "p0_gch", "9")},
+        {"in a live unit", withRepeat(text, {"param", "seqmain", "ptchsq1"}, "p1m11_pch1", "9")},
+        {"in a stored snapshot", withRepeat(text, {"snapmain", "ptchsq1", "snap2"}, "p1m11_pch1", "9")},
+    };
+    // Our own reader takes the chunk; JUCE's takes one with a comment, and the text.
+    const auto withComment = [](const juce::String& t)
+    { return t.replaceFirstOccurrenceOf("<param", "<!-- from outside --><param"); };
+    for (const auto& [where, twice] : cases)
+        for (const bool comment : {false, true})
+            for (const auto route : {Route::chunk, Route::chunkOnHostThread, Route::text})
+            {
+                if (route == Route::text && !comment)
+                    continue;
+                SCOPED_TRACE(std::string(where) + ", " + nameOf(route) + (comment ? ", with a comment" : ""));
+                ASSERT_TRUE(twice.isNotEmpty());
+                ZumiraboxAudioProcessor p;
+                loadBy(route, p, comment ? withComment(twice) : twice);
+                ASSERT_TRUE(settle(p));
+                EXPECT_EQ(param(p, "p0_gch"), 5.0f);
+                EXPECT_EQ((int) live(p, "ptchsq1").getProperty("p1m11_pch1"), 4);
+                EXPECT_EQ((int) snapshotValue(p, "ptchsq1", "p1m11_pch1", 1), 3);
+                EXPECT_EQ(modelsAgainstTrees(p), "");
+
+                // The save holds each attribute once, and saves again as it loads.
+                const auto saved = save(p);
+                for (const char* key : {" p0_gch=\"", " p1m11_pch1=\""})
+                    EXPECT_EQ(occurrences(textOf(saved), key), occurrences(text, key)) << key;
+                load(p, saved);
+                EXPECT_EQ(save(p), saved);
+            }
+}
+
+TEST(StateSafety, StatesOfNewAndEditedInstancesPassTheXmlScreen)
+{
+    ZumiraboxAudioProcessor fresh, edited;
+    ASSERT_TRUE(zutest::editEverySnapshot(edited, 5));
+    std::mt19937 rng(9);
+    for (auto* parameter : edited.getParameters())
+        parameter->setValueNotifyingHost((float) (rng() % 1000) / 999.0f);
+    ASSERT_TRUE(settle(edited));
+    for (auto* p : {&fresh, &edited})
+    {
+        const auto chunk = save(*p);
+        juce::String text;
+        p->getStateAsText(text);
+        const auto preset = p->getXmlStateForSaveingPreset("A <name> & \"quotes\" \xc3\xa9").toString();
+        for (const auto& document : {std::string(static_cast<const char*>(chunk.getData()) + 8, chunk.getSize() - 8),
+                                     text.toStdString(), preset.toStdString()})
+        {
+            // The whole state, not the empty document a refused parse leaves.
+            EXPECT_GT(document.size(), 100000u);
+            const auto screen = zu::screenXml(document.data(), document.size());
+            EXPECT_TRUE(screen.accepted) << document.substr(0, 200);
+            EXPECT_TRUE(screen.laterDuplicates.empty());
+        }
+    }
+}
+
+TEST(StateSafety, ASettingsFileTooDeepOrDamagedReadsAsNoSettingsAndIsReplacedWhole)
 {
     ZumiraboxAudioProcessor first;
     const auto file = first.getSettingFileLocation();
@@ -155,6 +279,8 @@ TEST(StateSafety, ASettingsFileNestedTooDeepReadsAsNoSettingsAndIsReplacedWhole)
     const juce::String bodies[] = {
         "<PROPERTIES>" + nested(40000) + "</PROPERTIES>",
         "<PROPERTIES><VALUE name=\"deep\" val=\"" + escaped + "\"/></PROPERTIES>",
+        // A quote in a closing tag, which once hid the nesting after it.
+        "<PROPERTIES><VALUE name=\"skinmode\" val=\"2\"></VALUE'>" + juce::String::repeatedString("<a>", 60000),
     };
     for (const auto& body : bodies)
     {
@@ -509,7 +635,7 @@ TEST(StateSafety, AHostCallThatCannotStartAThreadThrowsNothingAndLosesNothing)
 TEST(StateSafety, AfterADamagedLoadEveryModelHoldsWhatItsTreesHold)
 {
     ZumiraboxAudioProcessor source;
-    editEverySnapshot(source, 3);
+    ASSERT_TRUE(zutest::editEverySnapshot(source, 3));
     juce::String text;
     source.getStateAsText(text);
     const auto document = juce::parseXML(text);
@@ -555,7 +681,7 @@ TEST(StateSafety, AfterADamagedLoadEveryModelHoldsWhatItsTreesHold)
     };
     // The state replaced holds other values in every kind of snapshot.
     ZumiraboxAudioProcessor other;
-    editEverySnapshot(other, 11);
+    ASSERT_TRUE(zutest::editEverySnapshot(other, 11));
     const auto replaced = save(other);
     for (const auto& [what, damaged] : cases)
     {

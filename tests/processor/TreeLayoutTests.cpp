@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A new instance's "param", "snapmain" and "maintree" trees equal the layout
-// written out here from the layout tables, property by property: names,
-// order, value types and values.
+// this file writes out from its own tables of keys, property by property:
+// names, order, value types and values.
 #include "PluginProcessor.h"
 
 #include <gtest/gtest.h>
