@@ -4,6 +4,7 @@
 // message thread edits and the audio thread plays, and no snapshot is lost or
 // misplaced on the way.
 #include "ModelTreeCompare.h"
+#include "SnapshotEdits.h"
 #include "ProcessorTestHelpers.h"
 #include "ProcessorWait.h"
 #include "StateChunks.h"
