@@ -922,6 +922,12 @@ struct Driver::Impl
             return {};
         }
         restoreBase();
+        // A CC rack the editor still shows from the state before writes
+        // "Knob Name" into a knob name the base leaves empty, as a rack does
+        // whenever a name becomes empty, when the load reaches it before the
+        // rack goes. Restored again, the base meets only its own panels.
+        if (!sameState(chunkNow(), baseChunk))
+            restoreBase();
         if (!sameState(chunkNow(), baseChunk))
             return "the base state no longer restores byte for byte";
         if (kind == Kind::state || kind == Kind::midi)
