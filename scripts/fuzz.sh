@@ -23,6 +23,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+# Memory bounds of one fuzz process, AddressSanitizer's shadow and quarantine
+# included. A good document peaks at about 290 MB resident (state), 380 MB
+# (unit presets) and 550 MB (whole presets), and allocates no block above
+# 2 MB; libFuzzer also holds its corpus, up to 1 MB an input. A load that
+# takes more than 512 MB in one block (the plug-in reads no file or archive
+# entry above 33 MB) or drives the process past 3 GB is reported.
+rss_limit_mb=3072
+malloc_limit_mb=512
+
 build() {
     ZU_FUZZ_BUILD=1 scripts/setup.sh
     cmake --preset fuzz >/dev/null
@@ -46,8 +55,15 @@ run_kind() (
     mkdir -p "$corpus" "$findings" "$logs"
     # Not local: the clean-up runs as the subshell exits.
     xvfb=""
+    fuzzer=""
     scratch=$(mktemp -d "${TMPDIR:-/tmp}/zu-fuzz-$kind-XXXXXX")
     clean_up() {
+        # The fuzzer runs in a process group of its own (its workers with it):
+        # ended as a group, and nothing else.
+        if [ -n "$fuzzer" ]; then
+            kill -TERM -- "-$fuzzer" 2>/dev/null || true
+            wait "$fuzzer" 2>/dev/null || true
+        fi
         if [ -n "$xvfb" ]; then
             kill "$xvfb" 2>/dev/null || true
             wait "$xvfb" 2>/dev/null || true
@@ -78,25 +94,34 @@ run_kind() (
     local dirs=("$corpus")
     [ -d "$regressions" ] && dirs+=("$regressions")
 
-    # Several workers share the runs; each writes its own log beside the main one.
-    local options=(-runs="$runs")
+    # Several workers share the runs; each writes its own log beside the main
+    # one. The documents are large from the start: libFuzzer's growing length
+    # bound would cut every mutation that adds to one, and a document cut
+    # short is refused before it reaches anything the mutation built.
+    local options=(-runs="$runs" -len_control=0)
     if [ "$workers" -gt 1 ]; then
-        options=(-runs=$(((runs + workers - 1) / workers)) -jobs="$workers" -workers="$workers")
+        options=(-runs=$(((runs + workers - 1) / workers)) -len_control=0 -jobs="$workers" -workers="$workers")
         rm -rf "$logs/$kind-workers"
         mkdir -p "$logs/$kind-workers"
     fi
 
     local status=0
     # Any undefined behaviour report stops the run; ubsan.supp is where a
-    # report from JUCE's own code would be suppressed, were one found.
+    # report from JUCE's own code would be suppressed, were one found. The
+    # fuzzer starts a session (so a process group) of its own, which the
+    # clean-up ends.
     (
         [ "$workers" -gt 1 ] && cd "$logs/$kind-workers"
         DISPLAY="$display" TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" \
             ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \
             UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
-            "$root/build/fuzz/tests/fuzz/libfuzzer/zu_fuzz" "${options[@]}" -timeout=10 -rss_limit_mb=4096 \
-            -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" "$@" "${dirs[@]}"
-    ) >"$logs/$kind.log" 2>&1 || status=$?
+            exec setsid "$root/build/fuzz/tests/fuzz/libfuzzer/zu_fuzz" "${options[@]}" -timeout=10 \
+            -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" -max_len=1048576 \
+            -print_final_stats=1 -artifact_prefix="$findings/" "$@" "${dirs[@]}"
+    ) >"$logs/$kind.log" 2>&1 &
+    fuzzer=$!
+    wait "$fuzzer" || status=$?
+    fuzzer=""
     if [ $status -eq 0 ]; then
         local done
         if [ "$workers" -gt 1 ]; then
@@ -129,16 +154,19 @@ if [ "$what" != list ] && [ "$what" != all ] && ! kinds | grep -qx -- "$what"; t
     echo "unknown kind: $what (scripts/fuzz.sh list)" >&2
     exit 2
 fi
+# The runs go in the background, where an interrupt does not reach them, and
+# a TERM sent to this script alone would not either: either is passed on to
+# them and to nothing else (not the caller's process group, which may be a
+# terminal's or a CI job's), and each cleans up before this ends.
+pids=()
+trap 'trap - INT TERM; kill -TERM "${pids[@]}" 2>/dev/null || true; wait; exit 130' INT TERM
+status=0
 case "$what" in
 list)
     ZU_FUZZ_KIND=list build/fuzz/tests/fuzz/libfuzzer/zu_fuzz
     ;;
 all)
     jobs=${ZU_FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
-    status=0
-    pids=()
-    # Runs in the background do not see an interrupt: pass it on to them all.
-    trap 'trap - INT TERM; kill -TERM 0 2>/dev/null; exit 130' INT TERM
     for kind in $(kinds); do
         while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
             sleep 1
@@ -149,9 +177,11 @@ all)
     for pid in "${pids[@]}"; do
         wait "$pid" || status=1
     done
-    exit $status
     ;;
 *)
-    run_kind "$what" "$runs" "$@"
+    run_kind "$what" "$runs" "$@" &
+    pids+=($!)
+    wait "$!" || status=$?
     ;;
 esac
+exit $status

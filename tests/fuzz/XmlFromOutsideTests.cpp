@@ -183,13 +183,16 @@ TEST_P(XmlPresets, AnAttributeGivenTwiceLoadsWithItsFirstValueOnly)
     const auto twice = withEveryFirstAttributeRepeated(good, repeats);
     ASSERT_GT(repeats, 0);
 
+    // Another preset before each load, so that the load has something to
+    // change. A snapshot a unit preset does not hold keeps what the unit
+    // held, so both loads start from that preset.
     const auto original = inputOf(kind, good);
-    ASSERT_TRUE(driver.feed(original.data(), original.size()));
-    const auto once = driver.stateNow();
-    // Another state in between, so that the load has something to change.
     const auto other = inputOf(kind, driver.seeds().size() > 1 ? textOf(kind, driver.seeds().back()) : good);
     driver.feed(other.data(), other.size());
+    ASSERT_TRUE(driver.feed(original.data(), original.size()));
+    const auto once = driver.stateNow();
 
+    driver.feed(other.data(), other.size());
     const auto input = inputOf(kind, twice);
     EXPECT_TRUE(driver.feed(input.data(), input.size()));
     EXPECT_TRUE(zufuzz::sameState(driver.stateNow(), once));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuFuzzDriver.h"
+#include "ZuFuzzEditRound.h"
 
 #include "ChordEditPanel.h"
 #include "NoteUnit.h"
@@ -25,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace juce
 {
@@ -192,23 +194,6 @@ Listing listFolder(const std::string& root)
     return listing;
 }
 
-// Whether two chunks hold the same state. The "dummy" parameter flips on a
-// timer some time after any edit, so that hosts see a change: its value says
-// when the timer last ran, not what a document loaded.
-bool sameState(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    if (a.getSize() != b.getSize())
-        return false;
-    const std::string_view textA(static_cast<const char*>(a.getData()), a.getSize());
-    const std::string_view textB(static_cast<const char*>(b.getData()), b.getSize());
-    constexpr std::string_view flag{" dummy=\""};
-    const auto at = textA.find(flag);
-    if (at == std::string_view::npos || at != textB.find(flag))
-        return textA == textB;
-    const auto value = at + flag.size();
-    return textA.substr(0, value) == textB.substr(0, value) && textA.substr(value + 1) == textB.substr(value + 1);
-}
-
 std::string describeDifference(const Listing& before, const Listing& after, const std::string& skip)
 {
     for (const auto& [path, info] : after)
@@ -226,6 +211,48 @@ std::string describeDifference(const Listing& before, const Listing& after, cons
             return "a load removed " + entry.first;
     return {};
 }
+
+// The most one load may add to the process's peak memory. The largest
+// document of ours (a whole preset, about 1 MB of text) needs a few tens of
+// megabytes to load; this is far above that, and far below what a document
+// that declares one size and holds another can make a reader take.
+constexpr int64_t maxLoadBytes = int64_t(512) << 20;
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when unknown.
+int64_t memoryField(std::string_view field)
+{
+    char text[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY);
+    if (fd < 0)
+        return 0;
+    const auto length = ::read(fd, text, sizeof(text) - 1);
+    ::close(fd);
+    const std::string_view status(text, length > 0 ? (size_t) length : 0);
+    const auto at = status.find(field);
+    if (at == std::string_view::npos)
+        return 0;
+    return std::strtoll(text + at + field.size() + 1, nullptr, 10) * 1024;
+}
+
+// Starts the peak anew from the memory in use now (Linux's clear_refs);
+// without it the peak is the process's whole life's.
+void resetPeakMemory()
+{
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const auto written = ::write(fd, "5", 1);
+    ::close(fd);
+}
+
+// A cheap fingerprint of an input, to vary what is edited from input to input.
+uint32_t fingerprint(const uint8_t* data, size_t size)
+{
+    uint32_t h = 2166136261u ^ (uint32_t) size;
+    for (size_t i = 0; i < size; i += 61)
+        h = (h ^ data[i]) * 16777619u;
+    return h;
+}
 } // namespace
 
 struct Driver::Impl
@@ -238,6 +265,8 @@ struct Driver::Impl
         home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
 
         processor = std::make_unique<ZumiraboxAudioProcessor>();
+        if (editsAfterLoads())
+            reader = std::make_unique<ZumiraboxAudioProcessor>();
         processor->setPlayHead(&transport);
         processor->prepareToPlay(sampleRate, blockSize);
         audio.setSize(2, blockSize);
@@ -276,6 +305,7 @@ struct Driver::Impl
         frame.reset();
         editor.reset();
         processor.reset();
+        reader.reset();
         drain();
         work.deleteRecursively();
     }
@@ -371,6 +401,7 @@ struct Driver::Impl
         case Kind::state:
             seeds.push_back(bytesOf(baseChunk));
             changeSomeParameters();
+            listUnitsAndStoreSnapshots(zu::units::numUnits);
             seeds.push_back(bytesOf(chunkNow()));
             break;
         case Kind::settings:
@@ -409,6 +440,27 @@ struct Driver::Impl
         drain();
     }
 
+    // Lists the first units (one of each kind first, then the others), then
+    // edits and switches them, so that a document holds a unit list and
+    // stored snapshots for the mutations to work on (a new instance has
+    // neither). Every unit an editor shows costs each load of the document.
+    void listUnitsAndStoreSnapshots(int count)
+    {
+        juce::String list = "CT:";
+        for (int index = 0, listed = 0; index < 4; ++index)
+            for (int k = 0; k < zu::units::numKinds; ++k)
+                if (zu::units::isUnit(k, index) && listed++ < count)
+                    list << zu::units::unitIdOf(k, index) * 100 << " ";
+        processor->mainTree.setProperty("ctstate", list, nullptr);
+        processor->globalData.loadCenterUnitStateFromString(list);
+        storeSnapshots(listedUnits(*processor));
+    }
+    void storeSnapshots(const std::vector<UnitRef>& units)
+    {
+        editSwitchSaveAndCheck(*processor, *reader, units, 11, Depth::save);
+        drain();
+    }
+
     std::vector<Bytes> unitSeeds()
     {
         std::vector<Bytes> out;
@@ -416,7 +468,10 @@ struct Driver::Impl
         for (int variant = 0; variant < 2; ++variant)
         {
             if (variant == 1)
+            {
                 changeSomeParameters();
+                storeSnapshots({{frame->unitType, frame->unitIndex}});
+            }
             // Save over the current file, as the unit menu's Save does.
             frame->currentPresetPath = file.getFullPathName();
             frame->savePreset(ZuCenterUnitPanelBase::saveId);
@@ -438,7 +493,10 @@ struct Driver::Impl
         for (int variant = 0; variant < 2; ++variant)
         {
             if (variant == 1)
+            {
                 changeSomeParameters();
+                listUnitsAndStoreSnapshots(zu::units::numKinds);
+            }
             const auto document = access.getXmlStateForSaveingPreset(variant == 0 ? "Good" : "");
             if (zu::presets::writeArchive(file, "Fuzz Seed.zumira8", document) == zu::presets::WriteResult::written)
                 out.push_back(withPrefix(0, bytesOf(file)));
@@ -750,8 +808,12 @@ struct Driver::Impl
         const auto fileBefore = currentFile();
         changes.count = 0;
 
+        const int64_t inUse = memoryField("VmRSS:");
+        resetPeakMemory();
         const bool taken = load(data, size, false);
         drain();
+        if (const int64_t took = memoryField("VmHWM:") - inUse; took > maxLoadBytes)
+            return "a load took " + std::to_string(took >> 20) + " MB of memory";
 
         if (kind == Kind::settings)
         {
@@ -789,10 +851,46 @@ struct Driver::Impl
             !written.empty())
             return written;
 
-        if (++inputs % fullCheckEvery == 0)
+        const bool thorough = ++inputs % fullCheckEvery == 0;
+        if (editsFollow(taken))
+        {
+            // A unit preset is small beside the state that a save writes:
+            // every fourth one is saved.
+            const auto depth = thorough                                          ? Depth::thorough
+                               : frame == nullptr || ++unitPresetsTaken % 4 == 0 ? Depth::save
+                                                                                 : Depth::edits;
+            if (auto failed =
+                    editSwitchSaveAndCheck(*processor, *reader, editedUnits(), fingerprint(data, size), depth);
+                !failed.empty())
+                return failed;
+        }
+
+        if (thorough)
             return fullCheck();
         resetAfter(changes.count != 0);
         return {};
+    }
+
+    // Whether a user's edits, switches and saves are tried after this load:
+    // after every state chunk (a refused one leaves the state before it) and
+    // after every preset the plug-in took.
+    bool editsFollow(bool taken) const { return editsAfterLoads() && (kind == Kind::state || taken); }
+    bool editsAfterLoads() const { return kind == Kind::state || kind == Kind::preset || unitKindOf(kind) >= 0; }
+
+    // The units the document lists; for a unit preset, the unit it went into.
+    std::vector<UnitRef> editedUnits()
+    {
+        if (frame != nullptr)
+            return {{frame->unitType, frame->unitIndex}};
+        return listedUnits(*processor);
+    }
+
+    // The base state and the good document again, whatever an input left.
+    void recover()
+    {
+        restoreBase();
+        loadGood();
+        drain();
     }
 
     // Back to the good document's state for the next input, so that inputs do
@@ -824,6 +922,12 @@ struct Driver::Impl
             return {};
         }
         restoreBase();
+        // A CC rack the editor still shows from the state before writes
+        // "Knob Name" into a knob name the base leaves empty, as a rack does
+        // whenever a name becomes empty, when the load reaches it before the
+        // rack goes. Restored again, the base meets only its own panels.
+        if (!sameState(chunkNow(), baseChunk))
+            restoreBase();
         if (!sameState(chunkNow(), baseChunk))
             return "the base state no longer restores byte for byte";
         if (kind == Kind::state || kind == Kind::midi)
@@ -867,6 +971,8 @@ struct Driver::Impl
     Transport transport;
     juce::AudioBuffer<float> audio;
     std::unique_ptr<ZumiraboxAudioProcessor> processor;
+    // Loads what the round saves, as a host opening the project again.
+    std::unique_ptr<ZumiraboxAudioProcessor> reader;
     std::unique_ptr<ZumiraboxAudioProcessorEditor> editor;
     std::unique_ptr<UnitFrame> frame;
     std::unique_ptr<NoteUnitCumstomPanel> custom;
@@ -880,6 +986,7 @@ struct Driver::Impl
     int64_t settingsVersion = 0;
     int fullCheckEvery = 1;
     int64_t inputs = 0;
+    int64_t unitPresetsTaken = 0;
     ChangeCounter changes;
     std::vector<juce::ValueTree> watched;
 };
@@ -912,17 +1019,22 @@ bool sameState(const Bytes& a, const Bytes& b)
 
 std::string Driver::run(const uint8_t* data, size_t size)
 {
+    std::string failure;
     try
     {
-        return impl->run(data, size);
+        failure = impl->run(data, size);
     }
     catch (const std::exception& e)
     {
-        return std::string("an exception left the load: ") + e.what();
+        failure = std::string("an exception left the load: ") + e.what();
     }
     catch (...)
     {
-        return "an exception left the load";
+        failure = "an exception left the load";
     }
+    // What a failing input left behind must not fail the inputs after it.
+    if (!failure.empty())
+        impl->recover();
+    return failure;
 }
 } // namespace zufuzz

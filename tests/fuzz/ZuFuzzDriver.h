@@ -6,7 +6,10 @@
 // with (the host's state load, the settings read, the preset menus' load
 // handlers, the audio block for MIDI), then checks that the plug-in is still
 // whole: a block plays, a refused document changed nothing, nothing was
-// written under HOME, and a known good document loads to exactly its state.
+// written under HOME, no load took far more memory than a document can need,
+// a state or preset that was taken survives a user's edits, snapshot
+// switches and saves (ZuFuzzEditRound.h), and a known good document loads to
+// exactly its state.
 //
 // libFuzzer runs them with sanitizers (ZuFuzzEntry.cpp, scripts/fuzz.sh); the
 // normal suite replays a fixed set of mutated seeds through the same drivers
@@ -56,12 +59,18 @@ public:
     // Builds a processor (and, for the kinds loaded by a panel, an editor)
     // under the current HOME, which must be a folder of its own. Every input
     // is checked for what it may not do (a refused document changes no tree
-    // and no current file, a block plays, nothing is written under HOME);
-    // every fullCheckEvery-th input also restores the base state and loads
-    // the good document, comparing whole state chunks (a state load costs
-    // milliseconds). Between those, the good document is loaded again after
-    // an input that changed anything, so that inputs do not build on each
-    // other.
+    // and no current file, a block plays, nothing is written under HOME, a
+    // load adds no more than 512 MB to the peak memory); after every state
+    // chunk, whole preset and unit preset that was taken, a unit's values
+    // are edited in two snapshots and the state is saved and read back
+    // (every fourth unit preset only: a save costs many times its load);
+    // every fullCheckEvery-th input is checked thoroughly (every unit's
+    // models, JUCE's parser on the save), then restores the base state and
+    // loads the good document, comparing whole state chunks. Between those,
+    // the good document is loaded again after an input that changed
+    // anything, so that inputs do not build on each other. After a failure
+    // the base state and the good document are loaded, so that what a
+    // failing input left does not fail the next.
     Driver(Kind kind, int fullCheckEvery);
     ~Driver();
 

@@ -22,9 +22,4 @@ int snapshotParameter(ZumiraboxAudioProcessor& p, int kind, int index);
 
 // Sets a random value on a random numeric property of a unit's live trees.
 void randomEdit(ZumiraboxAudioProcessor& p, std::mt19937& rng);
-
-// Every unit with edits in several snapshots, so that its snapshots differ
-// and a document holds stored snapshots of every kind besides the live
-// trees. False when a snapshot switch was not carried out in time.
-[[nodiscard]] bool editEverySnapshot(ZumiraboxAudioProcessor& p, unsigned seed);
 } // namespace zutest

@@ -7,6 +7,7 @@
 // hand-offs for races.
 #include "MessagePump.h"
 #include "ModelTreeCompare.h"
+#include "SnapshotEdits.h"
 #include "PluginProcessor.h"
 #include "ProcessorTestHelpers.h"
 #include "ProcessorWait.h"

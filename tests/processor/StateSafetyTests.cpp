@@ -4,6 +4,7 @@
 // message thread edits and the audio thread plays, and no snapshot is lost or
 // misplaced on the way.
 #include "ModelTreeCompare.h"
+#include "SnapshotEdits.h"
 #include "ProcessorTestHelpers.h"
 #include "ProcessorWait.h"
 #include "StateChunks.h"
@@ -156,6 +157,9 @@ TEST(StateSafety, DamagedMarkupBeforeDeepNestingIsRefusedUnchangedOnEveryRoute)
     ZumiraboxAudioProcessor p;
     setParam(p, "p0_gch", 5.0f);
     live(p, "ptchsq1").setProperty("p1m11_pch1", 7, nullptr);
+    // The loads on a host thread pump the messages: the edits' pending
+    // timers run before the state to compare with is taken, not during them.
+    ASSERT_TRUE(zutest::settle(p));
     const auto before = save(p);
 
     const juce::String head = "<?xml version=\"1.0\"?>\n<ZUMIRA8 pluginVersion=\"1.1.82\" p0_gch=\"9\">";

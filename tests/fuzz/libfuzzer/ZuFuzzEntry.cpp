@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer's entry points for every fuzz driver; ZU_FUZZ_KIND names the
-// kind (scripts/fuzz.sh sets it). The process runs with a HOME and a TMPDIR
-// of its own, made here and removed at exit, so that no run reads or writes
-// a user's settings or presets.
+// kind (scripts/fuzz.sh sets it). Half of the mutations are libFuzzer's own,
+// half ZuFuzzMutator's, which build what libFuzzer's almost never do (deep
+// runs behind a construct, attributes given twice, nodes removed or moved,
+// archives whose headers disagree with their data). The process runs with a
+// HOME and a TMPDIR of its own, made here and removed at exit, so that no
+// run reads or writes a user's settings or presets.
 #include "ZuFuzzDriver.h"
+#include "ZuFuzzMutator.h"
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -93,6 +99,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::exit(0);
     }
     return 0;
+}
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
+{
+    static zufuzz::Mutator mutator(0);
+    if (seed % 2 == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    mutator.reseed(seed / 2);
+    zufuzz::Bytes bytes(data, data + size);
+    mutator.mutateOnce(bytes, driver->seeds());
+    const size_t kept = std::min(bytes.size(), maxSize);
+    if (kept > 0)
+        std::memcpy(data, bytes.data(), kept);
+    return kept;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
