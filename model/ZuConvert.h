@@ -109,9 +109,12 @@ T readNumberProperty(const juce::ValueTree& tree, const juce::Identifier& id, T 
     return convert(d);
 }
 
+// Integers and flags are read through a float, as every change of them
+// reaches a model: "0.99999999999" is 1 either way, not 0 on a load and 1
+// after a change.
 inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifier& id, int32_t def)
 {
-    return readNumberProperty(tree, id, def, [](double d) { return toIntSaturating(d); });
+    return readNumberProperty(tree, id, def, [](double d) { return toIntSaturating(toFloatSaturating(d)); });
 }
 
 // An on/off value as the models take it when it is set (toFlag): a tree that
@@ -119,7 +122,7 @@ inline int32_t readIntProperty(const juce::ValueTree& tree, const juce::Identifi
 // change of it.
 inline bool readFlagProperty(const juce::ValueTree& tree, const juce::Identifier& id, bool def)
 {
-    return readNumberProperty(tree, id, def, [](double d) { return toFlag(d); });
+    return readNumberProperty(tree, id, def, [](double d) { return toFlag(toFloatSaturating(d)); });
 }
 
 inline float readFloatProperty(const juce::ValueTree& tree, const juce::Identifier& id, float def)

@@ -309,13 +309,6 @@ private:
     {
         size_t from, to;
         std::string_view name;
-
-        // The property JUCE's ValueTree makes of it.
-        std::string_view key() const noexcept
-        {
-            constexpr std::string_view prefix{"base64:"};
-            return name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : name;
-        }
     };
 
     // Marks the later repeats of a name among the tag's attributes: pair by
@@ -331,7 +324,7 @@ private:
         {
             for (size_t a = 1; a < count; ++a)
                 for (size_t b = 0; b < a; ++b)
-                    if (attributes[a].key() == attributes[b].key())
+                    if (attributes[a].name == attributes[b].name)
                     {
                         result.laterDuplicates.emplace_back(attributes[a].from, attributes[a].to);
                         break;
@@ -344,11 +337,11 @@ private:
         std::sort(order.begin(), order.end(),
                   [this](size_t a, size_t b)
                   {
-                      const auto ka = attributes[a].key(), kb = attributes[b].key();
+                      const auto ka = attributes[a].name, kb = attributes[b].name;
                       return ka != kb ? ka < kb : a < b;
                   });
         for (size_t k = 1; k < count; ++k)
-            if (attributes[order[k]].key() == attributes[order[k - 1]].key())
+            if (attributes[order[k]].name == attributes[order[k - 1]].name)
                 result.laterDuplicates.emplace_back(attributes[order[k]].from, attributes[order[k]].to);
         std::sort(result.laterDuplicates.begin() + (std::ptrdiff_t) firstNew, result.laterDuplicates.end());
     }
@@ -438,5 +431,35 @@ std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::File& file)
     if (!bytes.has_value())
         return nullptr;
     return parseXmlGuarded(static_cast<const char*>(bytes->getData()), bytes->getSize());
+}
+
+namespace
+{
+// Takes element's attributes out as it reads them: JUCE finds an attribute by
+// index through its list from the start, but the first one at once, so a
+// node of thousands costs a walk of thousands, not millions.
+juce::ValueTree takeTree(juce::XmlElement& element)
+{
+    if (element.isTextElement())
+        return {};
+    juce::ValueTree tree(element.getTagName());
+    while (element.getNumAttributes() > 0)
+    {
+        const juce::Identifier name(element.getAttributeName(0));
+        if (!tree.hasProperty(name))
+            tree.setProperty(name, element.getAttributeValue(0), nullptr);
+        element.removeAttribute(name);
+    }
+    for (auto* child : element.getChildIterator())
+        if (auto node = takeTree(*child); node.isValid())
+            tree.appendChild(node, nullptr);
+    return tree;
+}
+} // namespace
+
+juce::ValueTree treeFromXml(const juce::XmlElement& element)
+{
+    juce::XmlElement copy(element);
+    return takeTree(copy);
 }
 } // namespace zu

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
 #include <memory>
@@ -52,8 +53,8 @@ struct XmlScreen
     // already given in the same start tag, each with the whitespace before
     // it, in text order: cut out, they leave the first value of each name
     // (what JUCE's getStringAttribute reads) and a text still within the
-    // subset. A name "base64:x" counts as "x", since JUCE's ValueTree reads
-    // it as that property.
+    // subset. Names are compared as written (treeFromXml keeps "base64:x"
+    // as a name of its own).
     std::vector<std::pair<size_t, size_t>> laterDuplicates;
 };
 
@@ -87,4 +88,13 @@ std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::String& text);
 // The same for a file, read through a bound: null when it holds more than
 // maxXmlFileBytes, whatever size the file system reports.
 std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::File& file);
+
+// juce::ValueTree::fromXml for a document from outside: every attribute
+// becomes the text property of its own name, the first of a name given twice
+// wins, and text elements are left out. JUCE's own conversion decodes an
+// attribute named "base64:x" into a binary property "x", which the models
+// read as 0 on a change and as its text on a load, and which then sits
+// beside an "x" of the same node; our own state reader keeps such a name as
+// written, and so does this.
+juce::ValueTree treeFromXml(const juce::XmlElement& element);
 } // namespace zu

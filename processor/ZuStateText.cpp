@@ -188,7 +188,8 @@ Document Document::fromXml(const juce::XmlElement& root)
     for (int i = 0; i < root.getNumAttributes(); ++i)
         d.attributes.emplace_back(root.getAttributeName(i), root.getAttributeValue(i));
     for (auto* e : root.getChildIterator())
-        d.children.push_back(juce::ValueTree::fromXml(*e));
+        if (auto child = zu::treeFromXml(*e); child.isValid())
+            d.children.push_back(std::move(child));
     return d;
 }
 

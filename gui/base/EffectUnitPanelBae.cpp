@@ -2,6 +2,7 @@
 #include "EffectUnitPanelBae.h"
 
 #include "ZuPresetFiles.h"
+#include "ZuXmlGuard.h"
 
 EffectUnitPanelBae::~EffectUnitPanelBae()
 {
@@ -186,7 +187,7 @@ void EffectUnitPanelBae::presetLoadHandler(int index)
     const auto xml = zu::presetfiles::readXml(file);
     if (xml == nullptr)
         return;
-    auto tree = juce::ValueTree::fromXml(*xml);
+    auto tree = zu::treeFromXml(*xml);
     if (!tree.isValid())
         return;
     currentPresetPath = file.getFullPathName();

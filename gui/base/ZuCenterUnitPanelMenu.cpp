@@ -5,6 +5,7 @@
 #include "ZuEditorAccess.h"
 #include "ZuMirabox_CenterContent.h"
 #include "ZuPresetFiles.h"
+#include "ZuXmlGuard.h"
 #include "ZuUnits.h"
 #include "ZumiraboxAudioProcessorEditor.h"
 
@@ -185,7 +186,7 @@ void ZuCenterUnitPanelBase::presetLoadHandler(int index)
     const auto xml = zu::presetfiles::readXml(file);
     if (xml == nullptr)
         return;
-    auto tree = juce::ValueTree::fromXml(*xml);
+    auto tree = zu::treeFromXml(*xml);
     auto* editor = findEditor();
     if (!tree.isValid() || editor == nullptr)
         return;

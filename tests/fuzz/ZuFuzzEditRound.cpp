@@ -285,10 +285,9 @@ std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioPro
     switchAll(p, plans, false);
     if (auto lost = editsKept(p, plans, "edits, a switch, edits and a switch back"); !lost.empty())
         return lost;
-    if (depth == Depth::edits)
-        return {};
-    // A document that lists no unit is still saved and read back; one unit's
-    // models are compared all the same.
+    // A document that lists no unit still has one unit's models compared.
+    // They are compared after every edit round, however deep, so that an
+    // input that finds a difference finds it again on its own.
     const bool thorough = depth == Depth::thorough;
     const int kind = (int) (variant / 4 % units::numKinds);
     const auto compared = plans.empty() ? UnitRef{kind, (int) (variant % (uint32_t) units::unitsOfKind[(size_t) kind])}
@@ -297,6 +296,8 @@ std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioPro
             thorough ? zutest::modelsAgainstTrees(p) : zutest::unitModelsAgainstTrees(p, compared.kind, compared.index);
         !differs.empty())
         return "after edits and switches, the models differ from the trees: " + differs;
+    if (depth == Depth::edits)
+        return {};
 
     juce::MemoryBlock saved, again;
     p.getStateInformation(saved);

@@ -29,9 +29,9 @@ struct UnitRef
 // The units the state's unit list names (the units the document lists).
 std::vector<UnitRef> listedUnits(ZumiraboxAudioProcessor& p);
 
-// How much of the round runs, from the cheapest: the edits, switches and
-// the check of where the edits are; then one unit's models (the one variant
-// picks) compared with the trees, a save read by our parser and scanned for
+// How much of the round runs, from the cheapest: the edits, switches, the
+// check of where the edits are and one unit's models (the one variant picks)
+// compared with the trees; then a save read by our parser and scanned for
 // attributes given twice, and loaded by the other instance; then every
 // unit's models and the save read by JUCE's parser as well.
 enum class Depth

@@ -339,15 +339,10 @@ std::vector<std::pair<juce::String, juce::String>> firstOfEachName(const juce::X
     std::vector<std::pair<juce::String, juce::String>> kept;
     for (int k = 0; k < e.getNumAttributes(); ++k)
     {
-        auto key = e.getAttributeName(k);
-        if (key.startsWith("base64:"))
-            key = key.substring(7);
+        const auto& key = e.getAttributeName(k);
         bool seen = false;
         for (const auto& [name, value] : kept)
-        {
-            auto other = name.startsWith("base64:") ? name.substring(7) : name;
-            seen = seen || other == key;
-        }
+            seen = seen || name == key;
         if (!seen)
             kept.emplace_back(e.getAttributeName(k), e.getAttributeValue(k));
     }
@@ -540,8 +535,18 @@ TEST(XmlGuard, RepeatedAttributesKeepTheirFirstValueInTheirPlace)
     EXPECT_EQ(xml->getAttributeName(1), "b");
     EXPECT_EQ(xml->getAttributeValue(1), "2");
     EXPECT_EQ(xml->getAttributeName(2), "c");
-    // JUCE's ValueTree reads "base64:x" as the property "x".
-    EXPECT_EQ(xml->getChildElement(0)->getNumAttributes(), 1);
+    // "base64:x" is a name of its own, and stays one in the value tree: JUCE's
+    // conversion would decode it into a binary "x" beside the "x" given.
+    EXPECT_EQ(xml->getChildElement(0)->getNumAttributes(), 2);
+    const auto tree = zu::treeFromXml(*xml);
+    ASSERT_EQ(tree.getNumChildren(), 1);
+    const auto child = tree.getChild(0);
+    EXPECT_EQ(child.getNumProperties(), 2);
+    EXPECT_EQ(child.getProperty("x"), juce::var("1"));
+    EXPECT_EQ(child.getProperty("base64:x"), juce::var("QUJD"));
+    EXPECT_EQ(tree.getProperty("a"), juce::var("1"));
+    EXPECT_EQ(tree.getNumProperties(), 3);
+    EXPECT_EQ(xml->getNumAttributes(), 3) << "the document is left as it was";
 
     // A tag of as many attributes as the screen takes, every tenth a repeat,
     // keeps the first of each; one attribute more is refused before any

@@ -319,10 +319,11 @@ TEST_F(ModelsAndTrees, OutputMidiIsCopiedIntoTheHostsBuffer)
     }
 }
 
-// A damaged document or a host may leave an on/off value between 0 and 1:
-// the model reads it alike whether it takes it as a change or from the trees
-// on a load, so what plays after the load is what played before it.
-TEST_F(ModelsAndTrees, AnOnOffValueBetweenZeroAndOneReadsAlikeAsAChangeAndOnALoad)
+// A damaged document or a host may leave an on/off value between 0 and 1,
+// or a whole number as a fraction just below it: the model reads it alike
+// whether it takes it as a change (through a float) or from the trees on a
+// load, so what plays after the load is what played before it.
+TEST_F(ModelsAndTrees, AnOnOffOrWholeValueGivenAsAFractionReadsAlikeAsAChangeAndOnALoad)
 {
     using namespace zu::units;
     ZumiraboxAudioProcessor p, other;
@@ -343,8 +344,16 @@ TEST_F(ModelsAndTrees, AnOnOffValueBetweenZeroAndOneReadsAlikeAsAChangeAndOnALoa
         {slot, slotKey("pwr")},
         {slot, slotKey("csync")},
         {slot, slotKey("bbi")},
+        {live(p, "ptchsq1"), "p1m11_clktyp"},
+        {live(p, "ptchsq1"), "p1m11_pch1_ms1"},
+        {live(p, "ccsq1"), "p3m31_tarcc"},
+        {live(p, "ccrack1"), "p5m51_ktarcc1"},
+        {live(p, "ccrack1"), "p5m51_kch1"},
+        {slot, slotKey("ksm_ms2")},
     };
-    for (const double value : {0.7, 0.3})
+    // As a document gives them: the text of a number a float rounds up.
+    for (const juce::var& value : {juce::var(0.7), juce::var(0.3), juce::var("0.99999999999"),
+                                   juce::var("0.50000000001"), juce::var("1.99999999999")})
     {
         for (const auto& c : cases)
         {
@@ -353,9 +362,9 @@ TEST_F(ModelsAndTrees, AnOnOffValueBetweenZeroAndOneReadsAlikeAsAChangeAndOnALoa
             node.setProperty(c.key, value, nullptr);
         }
         ASSERT_TRUE(settle(p));
-        EXPECT_EQ(modelsAgainstTrees(p), "") << value << " set";
+        EXPECT_EQ(modelsAgainstTrees(p), "") << value.toString() << " set";
         load(other, save(p));
         ASSERT_TRUE(settle(other));
-        EXPECT_EQ(modelsAgainstTrees(other), "") << value << " loaded";
+        EXPECT_EQ(modelsAgainstTrees(other), "") << value.toString() << " loaded";
     }
 }
