@@ -436,14 +436,14 @@ std::unique_ptr<juce::XmlElement> parseXmlGuarded(const juce::File& file)
 namespace
 {
 // Takes element's attributes out as it reads them: JUCE finds an attribute by
-// index through its list from the start, but the first one at once, so a
-// node of thousands costs a walk of thousands, not millions.
+// index (and counts them) through its list from the start, but the first one
+// at once, so a node of thousands costs a walk of thousands, not millions.
 juce::ValueTree takeTree(juce::XmlElement& element)
 {
     if (element.isTextElement())
         return {};
     juce::ValueTree tree(element.getTagName());
-    while (element.getNumAttributes() > 0)
+    for (int left = element.getNumAttributes(); left > 0; --left)
     {
         const juce::Identifier name(element.getAttributeName(0));
         if (!tree.hasProperty(name))

@@ -17,6 +17,7 @@
 #include "ZumiraboxAudioProcessorEditor.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -243,6 +244,32 @@ void resetPeakMemory()
         return;
     [[maybe_unused]] const auto written = ::write(fd, "5", 1);
     ::close(fd);
+}
+
+// The chunk with every CC rack knob name that holds the rack's default name
+// emptied, and its length in the header to match.
+juce::MemoryBlock withEmptiedKnobNames(const juce::MemoryBlock& chunk)
+{
+    std::string text(static_cast<const char*>(chunk.getData()), chunk.getSize());
+    const std::string named = "=\"Knob Name\"";
+    uint32_t removed = 0;
+    for (size_t at = text.find(named); at != std::string::npos; at = text.find(named, at + 1))
+    {
+        size_t name = at;
+        while (name > 0 && std::isdigit((unsigned char) text[name - 1]))
+            --name;
+        if (name == at || name < 5 || text.compare(name - 5, 5, "kname") != 0)
+            continue;
+        text.replace(at, named.size(), "=\"\"");
+        removed += (uint32_t) (named.size() - 3);
+    }
+    if (text.size() >= 8)
+    {
+        const auto length = juce::ByteOrder::littleEndianInt(text.data() + 4) - removed;
+        for (int b = 0; b < 4; ++b)
+            text[(size_t) (4 + b)] = (char) ((length >> (8 * b)) & 0xff);
+    }
+    return juce::MemoryBlock(text.data(), text.size());
 }
 
 // A cheap fingerprint of an input, to vary what is edited from input to input.
@@ -925,11 +952,9 @@ struct Driver::Impl
         // A CC rack the editor still shows from the state before writes
         // "Knob Name" into a knob name the base leaves empty, as a rack does
         // whenever a name becomes empty, when the load reaches it before the
-        // rack goes. Restored again, the base meets only its own panels.
-        if (!sameState(chunkNow(), baseChunk))
-            restoreBase();
-        if (!sameState(chunkNow(), baseChunk))
-            return "the base state no longer restores byte for byte";
+        // rack goes; when it goes depends on the editor's timers.
+        if (const auto now = withEmptiedKnobNames(chunkNow()); !sameState(now, baseChunk))
+            return "the base state no longer restores byte for byte, " + firstDifference(baseChunk, now);
         if (kind == Kind::state || kind == Kind::midi)
             return {};
         if (!loadGood())

@@ -135,18 +135,6 @@ std::string editsKept(ZumiraboxAudioProcessor& p, const std::vector<Plan>& plans
     return {};
 }
 
-std::string firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    const std::string_view x(static_cast<const char*>(a.getData()), a.getSize());
-    const std::string_view y(static_cast<const char*>(b.getData()), b.getSize());
-    const auto [at, ignored] =
-        std::mismatch(x.begin(), x.begin() + (std::ptrdiff_t) std::min(x.size(), y.size()), y.begin());
-    const auto offset = (size_t) (at - x.begin());
-    const auto from = offset > 40 ? offset - 40 : 0;
-    return "at byte " + std::to_string(offset) + ": \"" + std::string(x.substr(from, 80)) + "\" then \"" +
-           std::string(y.substr(from, 80)) + "\"";
-}
-
 // Elements and attribute counts only (JUCE's attribute list is walked from
 // its start for each index): a count that differs is what an attribute given
 // twice shows, as our parser keeps one of them.
@@ -227,6 +215,21 @@ bool sameState(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
         return textA == textB;
     const auto value = at + flag.size();
     return textA.substr(0, value) == textB.substr(0, value) && textA.substr(value + 1) == textB.substr(value + 1);
+}
+
+std::string firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    const std::string_view x(static_cast<const char*>(a.getData()), a.getSize());
+    const std::string_view y(static_cast<const char*>(b.getData()), b.getSize());
+    // The header holds the text's length: the text tells where they differ.
+    const auto start = std::min<size_t>(8, std::min(x.size(), y.size()));
+    const auto [at, ignored] =
+        std::mismatch(x.begin() + (std::ptrdiff_t) start, x.begin() + (std::ptrdiff_t) std::min(x.size(), y.size()),
+                      y.begin() + (std::ptrdiff_t) start);
+    const auto offset = (size_t) (at - x.begin());
+    const auto from = offset > 40 ? offset - 40 : 0;
+    return "at byte " + std::to_string(offset) + ": \"" + std::string(x.substr(from, 80)) + "\" then \"" +
+           std::string(y.substr(from, 80)) + "\"";
 }
 
 std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce)

@@ -52,6 +52,8 @@ std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioPro
 // on a timer some time after any edit, so that hosts see a change: its value
 // says when the timer last ran, not what a document loaded.
 bool sameState(const juce::MemoryBlock& a, const juce::MemoryBlock& b);
+// Where two chunks first differ, with the text around it.
+std::string firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b);
 
 // A state chunk's document read by our parser and by JUCE's (or, without,
 // by a plain scan that keeps every attribute): where they disagree (an
