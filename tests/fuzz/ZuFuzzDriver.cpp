@@ -952,16 +952,17 @@ struct Driver::Impl
         // A CC rack the editor still shows from the state before writes
         // "Knob Name" into a knob name the base leaves empty, as a rack does
         // whenever a name becomes empty, when the load reaches it before the
-        // rack goes; when it goes depends on the editor's timers.
-        if (const auto now = withEmptiedKnobNames(chunkNow()); !sameState(now, baseChunk))
+        // rack goes; when it goes depends on the editor's timers. The same
+        // holds for the good document below.
+        if (const auto now = withEmptiedKnobNames(chunkNow()); !sameState(now, withEmptiedKnobNames(baseChunk)))
             return "the base state no longer restores byte for byte, " + firstDifference(baseChunk, now);
         if (kind == Kind::state || kind == Kind::midi)
             return {};
         if (!loadGood())
             return "the good document is refused";
         drain();
-        if (!sameState(chunkNow(), goodChunk))
-            return "the good document no longer gives the state it gave";
+        if (const auto now = withEmptiedKnobNames(chunkNow()); !sameState(now, withEmptiedKnobNames(goodChunk)))
+            return "the good document no longer gives the state it gave, " + firstDifference(goodChunk, now);
         return {};
     }
 
