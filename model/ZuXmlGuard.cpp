@@ -84,48 +84,14 @@ private:
     }
 
     // Steps over one character of text: false at the end, at a zero byte, at
-    // a byte-order mark and at anything that is not UTF-8. Strict UTF-8 (no
-    // overlong forms, no surrogates, nothing past U+10FFFF): JUCE steps over a
-    // sequence by its first byte and decodes an overlong zero as the end.
+    // a byte-order mark and at anything that is not strict UTF-8 (JUCE steps
+    // over a sequence by its first byte and decodes an overlong zero as the
+    // end).
     bool character() noexcept
     {
-        if (i >= n || s[i] == 0)
+        const size_t size = i < n ? utf8CharacterAt(s + i, n - i) : 0;
+        if (size == 0 || (size == 3 && s[i] == 0xef && s[i + 1] == 0xbb && s[i + 2] == 0xbf))
             return false;
-        const unsigned char c = s[i];
-        if (c < 0x80)
-        {
-            ++i;
-            return true;
-        }
-        size_t size = 0;
-        unsigned char low = 0x80, high = 0xbf;
-        if (c >= 0xc2 && c <= 0xdf)
-            size = 2;
-        else if (c >= 0xe0 && c <= 0xef)
-        {
-            size = 3;
-            if (c == 0xe0)
-                low = 0xa0;
-            else if (c == 0xed)
-                high = 0x9f;
-        }
-        else if (c >= 0xf0 && c <= 0xf4)
-        {
-            size = 4;
-            if (c == 0xf0)
-                low = 0x90;
-            else if (c == 0xf4)
-                high = 0x8f;
-        }
-        else
-            return false;
-        if (n - i < size || s[i + 1] < low || s[i + 1] > high)
-            return false;
-        for (size_t k = 2; k < size; ++k)
-            if (s[i + k] < 0x80 || s[i + k] > 0xbf)
-                return false;
-        if (size == 3 && c == 0xef && s[i + 1] == 0xbb && s[i + 2] == 0xbf)
-            return false; // a byte-order mark
         i += size;
         return true;
     }
@@ -387,6 +353,70 @@ std::unique_ptr<juce::XmlElement> parseScreened(const char* text, size_t length,
     return juce::parseXML(juce::String::fromUTF8(text, (int) length));
 }
 } // namespace
+
+size_t utf8CharacterAt(const unsigned char* s, size_t available) noexcept
+{
+    if (available == 0 || s[0] == 0)
+        return 0;
+    const unsigned char c = s[0];
+    if (c < 0x80)
+        return 1;
+    size_t size = 0;
+    unsigned char low = 0x80, high = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf)
+        size = 2;
+    else if (c >= 0xe0 && c <= 0xef)
+    {
+        size = 3;
+        if (c == 0xe0)
+            low = 0xa0;
+        else if (c == 0xed)
+            high = 0x9f;
+    }
+    else if (c >= 0xf0 && c <= 0xf4)
+    {
+        size = 4;
+        if (c == 0xf0)
+            low = 0x90;
+        else if (c == 0xf4)
+            high = 0x8f;
+    }
+    else
+        return 0;
+    if (available < size || s[1] < low || s[1] > high)
+        return 0;
+    for (size_t k = 2; k < size; ++k)
+        if (s[k] < 0x80 || s[k] > 0xbf)
+            return 0;
+    return size;
+}
+
+juce::String withValidUtf8(const juce::String& text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.toRawUTF8());
+    const size_t n = text.getNumBytesAsUTF8();
+    size_t i = 0;
+    while (i < n && utf8CharacterAt(s + i, n - i) != 0)
+        i += utf8CharacterAt(s + i, n - i);
+    if (i == n)
+        return text;
+    juce::MemoryOutputStream out(n + 16);
+    out.write(s, i);
+    while (i < n)
+    {
+        if (const auto size = utf8CharacterAt(s + i, n - i); size != 0)
+        {
+            out.write(s + i, size);
+            i += size;
+        }
+        else
+        {
+            out.write("\xef\xbf\xbd", 3); // U+FFFD
+            ++i;
+        }
+    }
+    return juce::String::fromUTF8(static_cast<const char*>(out.getData()), (int) out.getDataSize());
+}
 
 XmlScreen screenXml(const char* text, size_t length, int maxDepth)
 {

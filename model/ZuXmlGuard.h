@@ -78,6 +78,16 @@ struct XmlScreen
 //   element, with optional whitespace before '>'.
 XmlScreen screenXml(const char* text, size_t length, int maxDepth = maxXmlNesting);
 
+// The length of the character that starts at s, of at most available bytes,
+// when it is strict UTF-8 (no overlong form, no surrogate, nothing past
+// U+10FFFF); 0 for anything else and for a zero byte.
+size_t utf8CharacterAt(const unsigned char* s, size_t available) noexcept;
+
+// The text with each byte that starts no such character replaced by U+FFFD.
+// File names are bytes that need not be UTF-8: kept as they are in a tree,
+// they would reach a save that no reader takes.
+juce::String withValidUtf8(const juce::String& text);
+
 // juce::parseXML for untrusted text: null for a text the screen refuses, as
 // for one that does not parse. Later repeats of an attribute in a start tag
 // are dropped before JUCE reads the text, so every element holds each name

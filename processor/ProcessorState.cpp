@@ -70,7 +70,7 @@ void ZumiraboxAudioProcessor::writeStateDocument(juce::OutputStream& out, juce::
     attributes.reserve(ZuKern_ParamProfile::numParams + 1);
     attributes.push_back({"pluginVersion", getVersionFromString(writerVersion)});
     if (nameOfPreset.isNotEmpty())
-        paramTree.setProperty("presetname", nameOfPreset, nullptr);
+        paramTree.setProperty("presetname", zu::withValidUtf8(nameOfPreset), nullptr);
 
     for (int i = 0; i < ZuKern_ParamProfile::numParams; ++i)
     {
@@ -350,7 +350,7 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
         auto loadedParam = wholeTree(*document, layoutParamTree());
         auto loadedSnaps = wholeTree(*document, layoutSnapTree());
         if (nameOfPreset.isNotEmpty())
-            loadedParam.setProperty("presetname", nameOfPreset, nullptr);
+            loadedParam.setProperty("presetname", zu::withValidUtf8(nameOfPreset), nullptr);
 
         const bool chLocked = globalData.midiChLock.load();
         const bool scaleLocked = globalData.scaleLock.load();

@@ -89,20 +89,20 @@ void writeNumber(juce::OutputStream& out, double value)
 
 void writeEscaped(juce::OutputStream& out, const juce::String& text)
 {
-    auto t = text.getCharPointer();
-    const auto* runStart = t.getAddress();
-    for (;;)
+    const auto* s = reinterpret_cast<const unsigned char*>(text.toRawUTF8());
+    const size_t n = text.getNumBytesAsUTF8();
+    size_t runStart = 0;
+    for (size_t i = 0; i < n;)
     {
-        const auto* here = t.getAddress();
-        const auto c = t.getAndAdvance();
-        if (c != 0 && isPlain(c))
+        const auto c = s[i];
+        if (c < 0x80 && isPlain(c))
+        {
+            ++i;
             continue;
-        out.write(runStart, (size_t) (here - runStart));
-        runStart = t.getAddress();
+        }
+        out.write(s + runStart, i - runStart);
         switch (c)
         {
-        case 0:
-            return;
         case '&':
             out << "&amp;";
             break;
@@ -116,10 +116,22 @@ void writeEscaped(juce::OutputStream& out, const juce::String& text)
             out << "&lt;";
             break;
         default:
-            out << "&#" << (int) c << ';';
+            if (const auto size = zu::utf8CharacterAt(s + i, n - i); size != 0)
+            {
+                const juce::CharPointer_UTF8 character(reinterpret_cast<const char*>(s + i));
+                out << "&#" << (int) *character << ';';
+                i += size - 1;
+            }
+            else
+                // Bytes that are not UTF-8 (a file name's, say) as the
+                // replacement character: every reader then reads the save,
+                // and reads it alike.
+                out << "&#65533;";
             break;
         }
+        runStart = ++i;
     }
+    out.write(s + runStart, n - runStart);
 }
 
 void writeTree(juce::OutputStream& out, const juce::ValueTree& tree)
@@ -606,7 +618,7 @@ private:
         return true;
     }
 
-    static constexpr int maxDepth = 64;
+    static constexpr int maxDepth = zu::maxXmlNesting;
     const char* p;
     const char* end;
     int depth = 0;
@@ -617,7 +629,11 @@ private:
 
 std::optional<Document> parseDocument(const char* text, size_t length)
 {
-    if (text == nullptr)
+    // The screen first, so that this reader takes nothing JUCE's route would
+    // refuse: a value of bytes that are not UTF-8 read here as they stand
+    // would be saved as they stand, and then read differently, or not at
+    // all, by every reader of a preset that holds the save.
+    if (text == nullptr || !zu::screenXml(text, length).accepted)
         return std::nullopt;
     return Parser(text, length).document();
 }

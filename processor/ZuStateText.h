@@ -53,9 +53,10 @@ struct Document
 };
 
 // Reads the text this writer and juce::XmlElement::writeTo write: the
-// declaration, elements, attributes and character references. Anything else
-// (comments, text content, CDATA, a document type) gives nothing, and the
-// caller reads the text with JUCE's parser instead. A name given twice in a
+// declaration, elements, attributes and character references, within what
+// zu::screenXml accepts. Anything else (comments, text content, CDATA) gives
+// nothing, and the caller reads the text with zu::parseXmlGuarded instead,
+// which refuses whatever the screen refuses. A name given twice in a
 // start tag keeps its first value, as zu::parseXmlGuarded keeps it. Names are
 // looked up in a table kept for the process, so the identifiers of a document
 // cost one string-pool search each the first time only, and a large node

@@ -138,7 +138,9 @@ void EffectUnitPanelBae::calloutBoxButtonIsClicked(int choice)
 
 bool EffectUnitPanelBae::writePreset(const juce::File& file)
 {
-    const auto xml = getXmlStateForSaveingPreset(file.getFileNameWithoutExtension());
+    // The file's name goes into the preset and the state: as text, whatever
+    // bytes the file system holds.
+    const auto xml = getXmlStateForSaveingPreset(zu::withValidUtf8(file.getFileNameWithoutExtension()));
     if (zu::presetfiles::writeXmlReplacing(xml, file))
         return true;
     zu::presetfiles::tellWhyNotWritten(
@@ -191,7 +193,7 @@ void EffectUnitPanelBae::presetLoadHandler(int index)
     if (!tree.isValid())
         return;
     currentPresetPath = file.getFullPathName();
-    updateFxStateFromVt(tree, file.getFileNameWithoutExtension());
+    updateFxStateFromVt(tree, zu::withValidUtf8(file.getFileNameWithoutExtension()));
 }
 
 void EffectUnitPanelBae::presetSelectArrow(bool forward, juce::String& current, juce::String& refresh,

@@ -4,6 +4,7 @@
 #include "ModelTreeCompare.h"
 #include "ZuFuzzXml.h"
 #include "ZuUnits.h"
+#include "ZuXmlGuard.h"
 
 #include <algorithm>
 #include <string_view>
@@ -238,6 +239,9 @@ std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce)
         return "the save is empty";
     const auto* text = static_cast<const char*>(chunk.getData()) + 8;
     const auto length = std::min<size_t>(juce::ByteOrder::littleEndianInt(text - 4), chunk.getSize() - 8);
+    // A save goes into presets as well, which every reader screens.
+    if (!zu::screenXml(text, length).accepted)
+        return "the screen refuses the save";
     const auto ours = zu::statetext::parseDocument(text, length);
     if (!ours.has_value())
         return "our parser does not read the save";
@@ -250,7 +254,11 @@ std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce)
 
     const auto theirs = juce::parseXML(juce::String::fromUTF8(text, (int) length));
     if (theirs == nullptr)
-        return "JUCE's parser does not read the save";
+    {
+        juce::XmlDocument again(juce::String::fromUTF8(text, (int) length));
+        again.getDocumentElement();
+        return "JUCE's parser does not read the save: " + again.getLastParseError().toStdString();
+    }
     if (theirs->getTagName() != ours->tag || theirs->getNumAttributes() != (int) ours->attributes.size())
         return "the save's root reads differently with JUCE's parser";
     if (theirs->getNumChildElements() != (int) ours->children.size())

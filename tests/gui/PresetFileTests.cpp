@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace
@@ -272,6 +273,38 @@ TEST_F(PresetFixture, LoadingRestoresTheSavedStateAndName)
     EXPECT_EQ(processor.curPresetPath, folder.getChildFile("My Song.zip").getFullPathName());
     auto& button = editor->getMainPanel()->menuPanel.presetButton;
     EXPECT_TRUE(zutest::pumpUntil([&] { return button.getButtonText() == "My Song"; }));
+}
+
+TEST_F(PresetFixture, AFileNameOfBytesThatAreNotUtf8NamesThePresetAndEverySaveStillLoads)
+{
+    setSwing(0.5f);
+    editor->saveAsChosen(folder.getChildFile("Song"), false);
+    // A name written on a system of another encoding: "Café" in Latin-1 and
+    // a surrogate's bytes, as the file system hands them over.
+    const std::string raw = folder.getFullPathName().toStdString() + "/Caf\xe9 \xed\xa0\x80.zip";
+    std::error_code failed;
+    std::filesystem::rename(folder.getChildFile("Song.zip").getFullPathName().toStdString(), raw, failed);
+    ASSERT_FALSE(failed) << failed.message();
+    const juce::File renamed(juce::String(juce::CharPointer_UTF8(raw.c_str())));
+    ASSERT_TRUE(renamed.existsAsFile());
+    setSwing(-0.25f);
+
+    ASSERT_TRUE(editor->loadPresetWithFile(renamed));
+    EXPECT_NEAR(swingValue(), 0.5f, 1e-6f);
+    const auto name = processor.paramTree.getProperty("presetname").toString();
+    EXPECT_EQ(name, juce::String::fromUTF8("Caf\xef\xbf\xbd \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"));
+
+    // The host's project and a preset saved from here both load again.
+    juce::MemoryBlock chunk;
+    processor.getStateInformation(chunk);
+    ZumiraboxAudioProcessor again;
+    again.setStateInformation(chunk.getData(), (int) chunk.getSize());
+    EXPECT_NEAR(again.paramState.getRawParameterValue("p0_swing")->load(), 0.5f, 1e-6f);
+    EXPECT_EQ(again.paramTree.getProperty("presetname").toString(), name);
+    editor->saveAsChosen(folder.getChildFile("Again"), false);
+    setSwing(-0.25f);
+    ASSERT_TRUE(editor->loadPresetWithFile(folder.getChildFile("Again.zip")));
+    EXPECT_NEAR(swingValue(), 0.5f, 1e-6f);
 }
 
 TEST_F(PresetFixture, AnExistingArchiveIsReplacedOnlyAfterAsking)

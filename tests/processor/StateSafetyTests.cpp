@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -44,16 +45,21 @@ juce::ValueTree live(ZumiraboxAudioProcessor& p, const char* unit)
     return p.paramTree.getChildWithName("seqmain").getChildWithName(unit);
 }
 
-// A host chunk holding the text as JUCE frames it.
-juce::MemoryBlock chunkOfText(const juce::String& text)
+// A host chunk holding the bytes as JUCE frames a text.
+juce::MemoryBlock chunkOfBytes(std::string_view bytes)
 {
     juce::MemoryBlock chunk;
     juce::MemoryOutputStream out(chunk, false);
     out.writeInt(0x21324356);
-    out.writeInt((int) text.getNumBytesAsUTF8());
-    out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeInt((int) bytes.size());
+    out.write(bytes.data(), bytes.size());
     out.writeByte(0);
     return chunk;
+}
+
+juce::MemoryBlock chunkOfText(const juce::String& text)
+{
+    return chunkOfBytes({text.toRawUTF8(), text.getNumBytesAsUTF8()});
 }
 
 juce::String nested(int depth)
@@ -196,6 +202,138 @@ TEST(StateSafety, DamagedMarkupBeforeDeepNestingIsRefusedUnchangedOnEveryRoute)
     // A document as deep as a state gets is still read.
     load(p, chunkOfText(head + "<param>" + nested(20) + "</param></ZUMIRA8>"));
     EXPECT_EQ(param(p, "p0_gch"), 9.0f);
+}
+
+TEST(StateSafety, TheHostChunkTakesOnlyWhatTheScreenTakes)
+{
+    // A chunk without a comment is read by our own reader, one with a comment
+    // by JUCE's behind the screen. Both must take the same documents: what
+    // our reader took as it stands was saved as it stands, and a preset of
+    // that save was then refused, or misread by JUCE's parser (a value of a
+    // lone byte 0xb2 reads there as an attribute named by that byte).
+    ZumiraboxAudioProcessor p;
+    setParam(p, "p0_gch", 5.0f);
+    ASSERT_TRUE(settle(p));
+    const auto before = save(p);
+    const auto text = textOf(before).replace("p0_gch=\"5\"", "p0_gch=\"9\"").toStdString();
+    ASSERT_NE(text, textOf(before).toStdString());
+    const auto inUnit = [&text](const std::string& attributes)
+    {
+        auto t = text;
+        const auto at = t.find("<ptchsq1 ");
+        return at == std::string::npos ? std::string() : t.insert(at + 8, " " + attributes);
+    };
+    // Beside the live units, three levels down.
+    const auto inLive = [&text](const std::string& elements)
+    {
+        auto t = text;
+        const auto at = t.find("<seqmain>");
+        return at == std::string::npos ? std::string() : t.insert(at + 9, elements);
+    };
+
+    const std::pair<const char*, std::string> refused[] = {
+        {"a byte that starts no character", inUnit("zz=\"\xb2\"")},
+        {"an overlong form", inUnit("zz=\"\xc0\xb2\"")},
+        {"a surrogate", inUnit("zz=\"\xed\xa0\x80\"")},
+        {"a reference to a surrogate", inUnit("zz=\"&#55296;\"")},
+        {"a byte-order mark", inUnit("zz=\"\xef\xbb\xbf\"")},
+        {"an attribute name starting with a digit", inUnit("9z=\"1\"")},
+        {"an element name starting with a digit", inLive("<9z/>")},
+        {"elements nested past the bound", inLive(nested(zu::maxXmlNesting - 2).toStdString())},
+    };
+    for (const auto& [what, document] : refused)
+        for (const bool comment : {false, true})
+            for (const bool hostThread : {false, true})
+            {
+                SCOPED_TRACE(std::string(what) + (comment ? ", with a comment" : "") +
+                             (hostThread ? ", on a host thread" : ""));
+                ASSERT_FALSE(document.empty());
+                auto t = document;
+                if (comment)
+                    t.insert(t.find("<param"), "<!-- from outside -->");
+                EXPECT_FALSE(zu::screenXml(t.data(), t.size()).accepted);
+                const auto chunk = chunkOfBytes(t);
+                if (hostThread)
+                    ASSERT_TRUE(onHostThread([&] { load(p, chunk); }));
+                else
+                    load(p, chunk);
+                EXPECT_EQ(param(p, "p0_gch"), 5.0f);
+                EXPECT_EQ(save(p), before);
+            }
+
+    // The same places holding what the screen takes: read, and saved so that
+    // the screen and JUCE's parser read the save.
+    const std::pair<const char*, std::string> taken[] = {
+        {"characters of two, three and four bytes", inUnit("zz=\"\xc2\xb2 &#178; \xe2\x82\xac \xf0\x9f\x8e\xb9\"")},
+        {"an element of no kind of ours", inLive("<zz/>")},
+        {"elements nested to the bound", inLive(nested(zu::maxXmlNesting - 3).toStdString())},
+    };
+    for (const auto& [what, document] : taken)
+    {
+        SCOPED_TRACE(what);
+        ZumiraboxAudioProcessor q;
+        load(q, chunkOfBytes(document));
+        ASSERT_TRUE(settle(q));
+        EXPECT_EQ(param(q, "p0_gch"), 9.0f);
+        const auto saved = save(q);
+        const std::string savedText(static_cast<const char*>(saved.getData()) + 8, saved.getSize() - 9);
+        EXPECT_TRUE(zu::screenXml(savedText.data(), savedText.size()).accepted);
+        EXPECT_NE(juce::parseXML(juce::String::fromUTF8(savedText.data(), (int) savedText.size())), nullptr);
+        load(q, saved);
+        EXPECT_EQ(save(q), saved);
+    }
+}
+
+TEST(StateSafety, TextThatIsNotUtf8SavesAsTextEveryReaderTakes)
+{
+    // A file's name is whatever bytes the file system holds, and JUCE keeps
+    // them in a String as they are. Every writer gives such bytes as the
+    // replacement character: written as they stand they made a save that
+    // the screen refuses (so a whole project failed to load) or that JUCE's
+    // parser reads as other attributes.
+    // As JUCE keeps a file's name: the bytes as they are.
+    const auto bytes = [](const char* b) { return juce::String(juce::CharPointer_UTF8(b)); };
+    const std::pair<const char*, juce::String> cases[] = {
+        {"a byte that starts no character", bytes("A\xb2"
+                                                  "B")},
+        {"an overlong form", bytes("A\xc0\xb2"
+                                   "B")},
+        {"a surrogate", bytes("A\xed\xa0\x80"
+                              "B")},
+        {"past U+10FFFF", bytes("A\xf5\x80\x80\x80"
+                                "B")},
+        {"a character cut short", bytes("A\xe2\x82")},
+    };
+    const juce::String fffd = juce::String::fromUTF8("\xef\xbf\xbd");
+    for (const auto& [what, text] : cases)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_NE(zu::withValidUtf8(text), text);
+        ZumiraboxAudioProcessor p;
+        p.paramTree.setProperty("presetname", text, nullptr);
+        live(p, "ptchsq1").setProperty("p1m11_pch1", text, nullptr);
+        ASSERT_TRUE(settle(p));
+        const auto saved = save(p);
+        juce::String asText;
+        p.getStateAsText(asText);
+        const auto preset = p.getXmlStateForSaveingPreset(text).toString();
+        for (const auto& document : {std::string(static_cast<const char*>(saved.getData()) + 8, saved.getSize() - 9),
+                                     asText.toStdString(), preset.toStdString()})
+        {
+            EXPECT_GT(document.size(), 100000u);
+            EXPECT_TRUE(zu::screenXml(document.data(), document.size()).accepted);
+        }
+
+        ZumiraboxAudioProcessor q;
+        load(q, saved);
+        ASSERT_TRUE(settle(q));
+        const auto name = q.paramTree.getProperty("presetname").toString();
+        EXPECT_TRUE(name.startsWith("A") && name.contains(fffd)) << name;
+        EXPECT_EQ(zu::withValidUtf8(name), name);
+        EXPECT_EQ(live(q, "ptchsq1").getProperty("p1m11_pch1").toString(), name);
+        EXPECT_EQ(modelsAgainstTrees(q), "");
+        EXPECT_EQ(save(q), saved);
+    }
 }
 
 TEST(StateSafety, AnAttributeGivenTwiceKeepsItsFirstValueOnEveryRoute)

@@ -92,7 +92,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     makeFolders();
     std::atexit(removeFolders);
     juceSession = new juce::ScopedJuceInitialiser_GUI();
-    driver = new zufuzz::Driver(kind->kind, 100);
+    // ZU_FUZZ_CHECK_EVERY=1 gives every input the full check, which a run
+    // gives every hundredth: an input that fails only after others does so
+    // on its own there.
+    const char* every = std::getenv("ZU_FUZZ_CHECK_EVERY");
+    driver = new zufuzz::Driver(kind->kind, every != nullptr ? std::max(1, std::atoi(every)) : 100);
     if (const char* folder = std::getenv("ZU_FUZZ_WRITE_SEEDS"))
     {
         writeSeeds(folder);
