@@ -414,8 +414,12 @@ void PluginSettingState::updateAndSaveSettingFile()
     if (settings == nullptr)
         return;
 
+    // A folder's name is whatever bytes the file system holds. Given as they
+    // are, JUCE's writer turns some of them into references that no reader
+    // takes, and the whole file would read as no settings.
+    const auto asText = [](const juce::String& folder) { return zu::withValidUtf8(folder); };
     const auto size = getLastWidthHeight();
-    settings->setValue("presetLocation", presetLocation.toString());
+    settings->setValue("presetLocation", asText(presetLocation.toString()));
     settings->setValue("openglonoff", openGlOnOff);
     settings->setValue("window_width", size.x);
     settings->setValue("window_height", size.y);
@@ -423,11 +427,11 @@ void PluginSettingState::updateAndSaveSettingFile()
     settings->setValue("resize_rightcorner", rightCornerResize);
     settings->setValue("skinmode", skinMode);
 
-    settings->setValue("preset_scale", scalePresetFolder);
-    settings->setValue("preset_chord", chordPresetFolder);
-    settings->setValue("preset_customchord", customChordPresetFolder);
+    settings->setValue("preset_scale", asText(scalePresetFolder));
+    settings->setValue("preset_chord", asText(chordPresetFolder));
+    settings->setValue("preset_customchord", asText(customChordPresetFolder));
     for (int kind = 0; kind < numUnitKinds; ++kind)
-        settings->setValue(unitFolderKeys[kind], unitPresetFolders[(size_t) kind]);
+        settings->setValue(unitFolderKeys[kind], asText(unitPresetFolders[(size_t) kind]));
 
     settings->setValue("modpanelbydef", modPanelByDefault ? 1 : 0);
     settings->setValue("pseqpanelbydef", pitchPanelByDefault ? 1 : 0);

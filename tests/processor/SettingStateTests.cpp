@@ -2,6 +2,7 @@
 // The per-user settings state and its settings file.
 #include "PluginSettingState.h"
 #include "ThreadIo.h"
+#include "ZuXmlGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -649,6 +651,32 @@ TEST_F(SettingState, ChosenPresetFolderIsStoredAndSavedWhenItIsAFolder)
     PluginSettingState r;
     r.getSettingFile();
     EXPECT_EQ(r.presetLocation.toString(), chosen.getFullPathName());
+}
+
+TEST_F(SettingState, AFolderNamedInBytesThatAreNotUtf8LeavesTheFileReadable)
+{
+    // A name written on a system of another encoding: "Café" in Latin-1 and
+    // a surrogate's bytes, as the file system hands them over.
+    const std::string raw = home.getFullPathName().toStdString() + "/Caf\xe9 \xed\xa0\x80";
+    ASSERT_EQ(mkdir(raw.c_str(), 0700), 0);
+    const juce::File chosen(juce::String(juce::CharPointer_UTF8(raw.c_str())));
+    ASSERT_TRUE(chosen.isDirectory());
+
+    PluginSettingState s;
+    s.getSettingFile();
+    s.skinMode = 0;
+    s.scalePresetFolder = chosen.getFullPathName();
+    EXPECT_TRUE(s.presetFolderChosen(chosen));
+    EXPECT_NE(zu::parseXmlGuarded(settingFile()), nullptr);
+
+    // Every other setting reads back; the folder, named otherwise, is not
+    // there and gives way to the default.
+    PluginSettingState r;
+    r.getSettingFile();
+    EXPECT_EQ(r.skinMode, 0);
+    EXPECT_NE(r.presetLocation.toString(), chosen.getFullPathName());
+    EXPECT_NE(r.scalePresetFolder, chosen.getFullPathName());
+    EXPECT_EQ(zu::withValidUtf8(readSettings()["presetLocation"]), readSettings()["presetLocation"]);
 }
 
 TEST_F(SettingState, DefaultPresetFoldersAreMadeWhenFirstNeededAndChosenOnesNever)
