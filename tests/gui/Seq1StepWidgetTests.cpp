@@ -149,10 +149,15 @@ TEST(Seq1StepButtons, AltDragAcrossTheSlurRowReachesSlurButtonsOnly)
     editor->addAndMakeVisible(onoff);
     slur.setBounds(10, 100, 800, 35);
     onoff.setBounds(10, 136, 800, 35);
-    // The pointer rests in the middle of a new display, or where the test
-    // before left it: at the top-left corner.
-    const auto middle = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre();
-    editor->setTopLeftPosition(middle.x + 20, 20);
+    // The display's real pointer rests outside the window: where it lies
+    // inside, the server's crossing events, which carry no buttons, end the
+    // drag half-way. A test before may have left it anywhere (a knob dragged
+    // in velocity mode moves it), so it is put in a corner first.
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    const juce::Point<int> rest(area.getX(), area.getBottom() - 1);
+    juce::Desktop::setMousePosition(rest);
+    ASSERT_TRUE(zutest::pumpUntil([&] { return juce::Desktop::getMousePosition() == rest; }));
+    editor->setTopLeftPosition(area.getCentreX() + 20, 20);
     editor->addToDesktop(0);
     editor->setVisible(true);
     auto* peer = editor->getPeer();
