@@ -25,6 +25,11 @@ namespace zu::unitops
 // they are set; the children are built detached and appended) and replaces
 // snapTree with a new "snapmain" tree holding the default of every unit.
 void createParamTree(juce::ValueTree& paramTree, juce::ValueTree& snapTree);
+// The "param" and "snapmain" trees as createParamTree builds them, once per
+// process; read only, from any thread. Their values have the types the
+// plug-in gives them: what is a number and what is a text.
+const juce::ValueTree& startParamTree();
+const juce::ValueTree& startSnapTree();
 
 // The properties of "param" itself, in layout order, with their defaults.
 struct ParamDefault
@@ -63,9 +68,19 @@ void fillMissingProperties(juce::ValueTree& node, const juce::ValueTree& referen
 //   value; a stored snapshot that holds anything takes what it lacks from its
 //   unit's defaults ("snapdef" of the unit, "moddef" for a modulation slot),
 //   an empty one stays empty (never stored);
-// - no value the document holds changes, and what the layout does not know
-//   (other nodes and properties) stays where it is.
+// - every value is held to what the layout's value of the same name allows:
+//   a number that is not finite ("nan", "inf", "1e309") counts as missing and
+//   takes the layout's value (what the models then play), and a text longer
+//   than zu::maxNameLength characters is cut there;
+// - no other value the document holds changes, and what the layout does not
+//   know (other nodes and properties) stays where it is.
 // A document the plug-in wrote comes out unchanged. Without undo; for a
 // detached tree.
 void mendToLayout(juce::ValueTree& loaded, const juce::ValueTree& layout);
+
+// Where a tree holds a value that a load would have held to its bounds (see
+// mendToLayout): the node's path, the name and the start of the value, or
+// empty when every value is within them. Only nodes the layout knows are
+// looked at.
+juce::String findValueOutOfBounds(const juce::ValueTree& tree, const juce::ValueTree& layout);
 } // namespace zu::unitops

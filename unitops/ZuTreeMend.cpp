@@ -4,9 +4,12 @@
 // later store, switch and save looks its nodes up by name and writes only
 // into nodes that exist.
 #include "ZuParamTrees.h"
+#include "ZuTextBounds.h"
 #include "ZuTreeProperties.h"
 
+#include <cmath>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zu::unitops
@@ -70,24 +73,141 @@ void dropLaterCopies(juce::ValueTree& node)
         node.appendChild(child, nullptr);
 }
 
+bool isNumber(const juce::var& v)
+{
+    return v.isInt() || v.isInt64() || v.isDouble() || v.isBool();
+}
+
+// Whether text may read as a number that is not finite: our own writers give
+// short runs of digits, points and signs, which never do.
+bool mayReadAsNonFinite(const juce::String& text)
+{
+    int length = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (++length > 24 || !((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
+            return zu::readsAsNonFiniteNumber(text);
+    }
+    return false;
+}
+
+// Whether a value a document gave is outside what its reference (the value
+// of the same name in a new instance's node) allows: a number that is not
+// finite where the reference is a number, or a text longer than a name may
+// be where it is a text. Keys the reference does not know are nobody's.
+bool isOutOfBounds(const juce::var& value, const juce::var& reference)
+{
+    if (reference.isString())
+        return value.isString() && !zu::isWithinNameBound(value.toString());
+    if (!isNumber(reference))
+        return false;
+    if (isNumber(value))
+        return !std::isfinite((double) value);
+    return mayReadAsNonFinite(value.toString());
+}
+
+// The value that replaces one out of bounds: a number that is not finite
+// counts as missing, and the models then play the reference's value, which
+// the tree takes so that a save writes what plays; a text is cut.
+juce::var withinBounds(const juce::var& value, const juce::var& reference)
+{
+    return reference.isString() ? juce::var(zu::boundedName(value.toString())) : reference;
+}
+
+// Visits each value of node that is out of bounds against reference, with its
+// name; visit returns false to stop. Names are compared in place while the
+// two nodes keep the same order, as documents of ours do, and looked up past
+// the first difference.
+template <class Visit>
+bool forEachValueOutOfBounds(const juce::ValueTree& node, const juce::ValueTree& reference, Visit&& visit)
+{
+    if (node.getNumProperties() == 0 || reference.getNumProperties() == 0)
+        return true;
+    const zu::PropertiesInPlace held(node), wanted(reference);
+    const bool inPlace = held.inPlace() && wanted.inPlace();
+    bool aligned = inPlace;
+    for (int i = 0; i < node.getNumProperties(); ++i)
+    {
+        const auto name = inPlace ? held.name(i) : node.getPropertyName(i);
+        aligned = aligned && i < wanted.size() && wanted.name(i) == name;
+        const auto* ref = aligned ? &wanted.value(i) : reference.getPropertyPointer(name);
+        const auto* value = inPlace ? &held.value(i) : node.getPropertyPointer(name);
+        if (ref != nullptr && value != nullptr && isOutOfBounds(*value, *ref) && !visit(name, *value, *ref))
+            return false;
+    }
+    return true;
+}
+
+void boundValues(juce::ValueTree& node, const juce::ValueTree& reference)
+{
+    std::vector<std::pair<juce::Identifier, juce::var>> mended;
+    forEachValueOutOfBounds(node, reference,
+                            [&mended](const juce::Identifier& name, const juce::var& value, const juce::var& ref)
+                            {
+                                mended.emplace_back(name, withinBounds(value, ref));
+                                return true;
+                            });
+    for (auto& [name, value] : mended)
+        node.setProperty(name, value, nullptr);
+}
+
+bool isStoredSnapshot(const juce::ValueTree& layout)
+{
+    return layout.getNumProperties() == 0 && layout.getNumChildren() == 0;
+}
+
+// The defaults of the stored snapshots below a node: its unit's ("snapdef"),
+// its slots' ("moddef"), or those of the node above.
+juce::ValueTree defaultsBelow(const juce::ValueTree& layout, const juce::ValueTree& storedDefaults)
+{
+    auto defaults = layout.getChildWithName(unitDefaultsId);
+    if (!defaults.isValid())
+        defaults = layout.getChildWithName(slotDefaultsId);
+    return defaults.isValid() ? defaults : storedDefaults;
+}
+
+juce::String outOfBoundsIn(const juce::ValueTree& node, const juce::ValueTree& layout,
+                           const juce::ValueTree& storedDefaults, const juce::String& path)
+{
+    const auto here = path + "/" + node.getType().toString();
+    juce::String found;
+    forEachValueOutOfBounds(node, isStoredSnapshot(layout) ? storedDefaults : layout,
+                            [&found, &here](const juce::Identifier& name, const juce::var& value, const juce::var&)
+                            {
+                                const auto text = value.toString();
+                                found = here + " " + name.toString() + "=\"" + text.substring(0, 40) +
+                                        (text.length() > 40 ? "...\" (" + juce::String(text.length()) + " characters)"
+                                                            : "\"");
+                                return false;
+                            });
+    const auto defaults = defaultsBelow(layout, storedDefaults);
+    for (int i = 0; found.isEmpty() && i < layout.getNumChildren(); ++i)
+    {
+        const auto wanted = layout.getChild(i);
+        const auto child = node.getChildWithName(wanted.getType());
+        if (child.isValid())
+            found = outOfBoundsIn(child, wanted, defaults, here);
+    }
+    return found;
+}
+
 // A node the layout holds empty and childless is a stored snapshot: empty in
 // a document, it was never stored; holding anything, it must hold all that
 // its unit's defaults (storedDefaults) hold.
 void mendNode(juce::ValueTree& loaded, const juce::ValueTree& layout, const juce::ValueTree& storedDefaults)
 {
-    const bool storedSnapshot = layout.getNumProperties() == 0 && layout.getNumChildren() == 0;
+    const bool storedSnapshot = isStoredSnapshot(layout);
+    const auto& reference = storedSnapshot ? storedDefaults : layout;
     if (!storedSnapshot)
         fillMissingProperties(loaded, layout);
     else if (loaded.getNumProperties() > 0 && storedDefaults.isValid())
         fillMissingProperties(loaded, storedDefaults);
+    boundValues(loaded, reference);
 
     dropLaterCopies(loaded);
 
-    auto defaults = layout.getChildWithName(unitDefaultsId);
-    if (!defaults.isValid())
-        defaults = layout.getChildWithName(slotDefaultsId);
-    if (!defaults.isValid())
-        defaults = storedDefaults;
+    const auto defaults = defaultsBelow(layout, storedDefaults);
 
     // A missing node goes in after the one that comes before it in the
     // layout, so a document that lost one saves in the layout's order again.
@@ -125,5 +245,11 @@ void mendToLayout(juce::ValueTree& loaded, const juce::ValueTree& layout)
 {
     jassert(loaded.isValid() && loaded.getType() == layout.getType());
     mendNode(loaded, layout, {});
+}
+juce::String findValueOutOfBounds(const juce::ValueTree& tree, const juce::ValueTree& layout)
+{
+    if (!tree.isValid() || tree.getType() != layout.getType())
+        return {};
+    return outOfBoundsIn(tree, layout, {}, {});
 }
 } // namespace zu::unitops
