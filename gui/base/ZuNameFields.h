@@ -21,8 +21,6 @@ class ZuNameLabel : public juce::Label
 public:
     explicit ZuNameLabel(int maxLength = zu::maxNameLength);
 
-    int getMaxLength() const noexcept { return maxLength; }
-
 protected:
     juce::TextEditor* createEditorComponent() override;
     void editorShown(juce::TextEditor* field) override;
