@@ -18,6 +18,11 @@ namespace zu
 // file system holds to 255 bytes.
 constexpr int maxNameLength = 255;
 
+// Longer than any text a number of ours is written with: the shortest form
+// that reads back the same double, "-2.2250738585072014e-308" at the most.
+// A longer text where a number belongs is no number of ours.
+constexpr int maxNumberTextLength = 32;
+
 // The largest state document that is read: the host chunk's text and the
 // document in a whole-plug-in preset. The largest state this plug-in writes,
 // every unit with all its snapshots stored, every number as long as our

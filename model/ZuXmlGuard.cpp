@@ -168,6 +168,7 @@ private:
         if (!at('"') && !at('\''))
             return false;
         const unsigned char quote = s[i++];
+        size_t references = 0;
         for (;;)
         {
             if (at(quote))
@@ -177,7 +178,7 @@ private:
             }
             if (at('<'))
                 return false;
-            if (at('&') ? !reference() : !character())
+            if (at('&') ? ++references > maxXmlReferencesInValue || !reference() : !character())
                 return false;
         }
     }

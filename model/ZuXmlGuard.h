@@ -35,6 +35,13 @@ constexpr int maxXmlNesting = 32;
 // holds, so a node of a million attributes would take minutes to build.
 constexpr size_t maxXmlAttributes = 4096;
 
+// More references (entities and character references) than any attribute
+// value of ours holds: a name of ours has at most zu::maxNameLength
+// characters, each written as at most one reference. JUCE's parser appends
+// each reference in a value to the whole value read so far, copying it, so
+// a value of a million references takes it most of a minute.
+constexpr size_t maxXmlReferencesInValue = 4096;
+
 // The largest XML file read from disk (unit, chord and scale presets). A unit
 // preset holds one unit of the fifteen a whole state holds, and a whole state
 // with every value and snapshot filled is under 3 MB; chord and scale presets
@@ -72,7 +79,8 @@ struct XmlScreen
 //   in one tag;
 // - no '<' in values, '&' only as &amp; &lt; &gt; &quot; &apos; (lower case)
 //   or &#digits; (at most 12) or &#xhex; (at most 8) naming a character from
-//   1 to U+10FFFF that is not a surrogate;
+//   1 to U+10FFFF that is not a surrogate, and at most
+//   maxXmlReferencesInValue of them in one attribute value;
 // - content of text, elements, comments ("<!--" to the first "-->"), CDATA
 //   ("<![CDATA[" to the first "]]>"), closed by "</name>" naming the open
 //   element, with optional whitespace before '>'.

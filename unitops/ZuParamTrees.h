@@ -70,8 +70,10 @@ void fillMissingProperties(juce::ValueTree& node, const juce::ValueTree& referen
 //   an empty one stays empty (never stored);
 // - every value is held to what the layout's value of the same name allows:
 //   a number that is not finite ("nan", "inf", "1e309") counts as missing and
-//   takes the layout's value (what the models then play), and a text longer
-//   than zu::maxNameLength characters is cut there;
+//   takes the layout's value (what the models then play), a text in a
+//   number's place longer than zu::maxNumberTextLength takes the number it
+//   starts with (what the models play), and a text longer than
+//   zu::maxNameLength characters is cut there;
 // - no other value the document holds changes, and what the layout does not
 //   know (other nodes and properties) stays where it is.
 // A document the plug-in wrote comes out unchanged. Without undo; for a

@@ -78,24 +78,30 @@ bool isNumber(const juce::var& v)
     return v.isInt() || v.isInt64() || v.isDouble() || v.isBool();
 }
 
-// Whether text may read as a number that is not finite: our own writers give
-// short runs of digits, points and signs, which never do.
-bool mayReadAsNonFinite(const juce::String& text)
+// Whether a text in a number's place is out of bounds: longer than any number
+// of ours (a number followed by text, which plays as that number, may be
+// megabytes long and grows with every save that escapes it), or reading as a
+// number that is not finite. Our own writers give short runs of digits,
+// points and signs, which are neither.
+bool isOutOfBoundsAsNumber(const juce::String& text)
 {
     int length = 0;
+    bool plain = true;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
+        if (++length > zu::maxNumberTextLength)
+            return true;
         const auto c = *p;
-        if (++length > 24 || !((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+'))
-            return zu::readsAsNonFiniteNumber(text);
+        plain = plain && ((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+');
     }
-    return false;
+    return !plain && zu::readsAsNonFiniteNumber(text);
 }
 
 // Whether a value a document gave is outside what its reference (the value
 // of the same name in a new instance's node) allows: a number that is not
-// finite where the reference is a number, or a text longer than a name may
-// be where it is a text. Keys the reference does not know are nobody's.
+// finite, or a text longer than a number of ours, where the reference is a
+// number; a text longer than a name may be where it is a text. Keys the
+// reference does not know are nobody's.
 bool isOutOfBounds(const juce::var& value, const juce::var& reference)
 {
     if (reference.isString())
@@ -104,15 +110,19 @@ bool isOutOfBounds(const juce::var& value, const juce::var& reference)
         return false;
     if (isNumber(value))
         return !std::isfinite((double) value);
-    return mayReadAsNonFinite(value.toString());
+    return isOutOfBoundsAsNumber(value.toString());
 }
 
-// The value that replaces one out of bounds: a number that is not finite
-// counts as missing, and the models then play the reference's value, which
-// the tree takes so that a save writes what plays; a text is cut.
+// The value that replaces one out of bounds: a text is cut; a number that is
+// not finite counts as missing, and the models then play the reference's
+// value; a long text in a number's place plays as the number it starts with.
+// The tree takes what plays, so that a save writes it as numbers are written.
 juce::var withinBounds(const juce::var& value, const juce::var& reference)
 {
-    return reference.isString() ? juce::var(zu::boundedName(value.toString())) : reference;
+    if (reference.isString())
+        return zu::boundedName(value.toString());
+    const double number = value.toString().getDoubleValue();
+    return std::isfinite(number) ? juce::var(number) : reference;
 }
 
 // Visits each value of node that is out of bounds against reference, with its

@@ -113,13 +113,15 @@ bool isNumeric(const juce::var& v)
     return v.isInt() || v.isInt64() || v.isDouble() || v.isBool();
 }
 
-// A value that a numeric default may take: a finite number or the text of one.
+// A value that a numeric default may take: a finite number, or the text of
+// one no longer than a number of ours is written.
 bool isFiniteNumber(const juce::var& v)
 {
     if (isNumeric(v))
         return std::isfinite((double) v);
     const auto text = v.toString().trim();
-    return text.isNotEmpty() && text.containsOnly("0123456789+-.eE") && std::isfinite(text.getDoubleValue());
+    return text.isNotEmpty() && text.length() <= zu::maxNumberTextLength && text.containsOnly("0123456789+-.eE") &&
+           std::isfinite(text.getDoubleValue());
 }
 
 // Mends one preset node (names without prefix): what a key holds, a number

@@ -441,6 +441,19 @@ TEST(XmlGuard, PlainXmlWithinTheBoundIsAcceptedAndEverythingElseRefused)
         {"no '='", "<r a/>", false},
         {"'<' in a value", "<r a='<'/>", false},
         {"a vertical tab between attributes", "<r\va='1'/>", false},
+        // JUCE copies a value read so far at each reference in it; text it
+        // reads in one pass.
+        {"as many references in a value as a value may hold",
+         "<r a='" + repeated("&#233;", (int) zu::maxXmlReferencesInValue / 2) +
+             repeated("&amp;", (int) zu::maxXmlReferencesInValue / 2) + "'/>",
+         true},
+        {"a reference more in a value", "<r a='" + repeated("&#233;", (int) zu::maxXmlReferencesInValue + 1) + "'/>",
+         false},
+        {"as many references in each of two values",
+         "<r a='" + repeated("&quot;", (int) zu::maxXmlReferencesInValue) + "' b=\"" +
+             repeated("&#233;", (int) zu::maxXmlReferencesInValue) + "\"/>",
+         true},
+        {"many more references in text", "<r>" + repeated("&#233;", 100000) + "</r>", true},
         // Bytes.
         {"a zero inside", std::string("<r>\0</r>", 8), false},
         {"two zeros at the end", std::string("<r/>\0\0", 6), false},

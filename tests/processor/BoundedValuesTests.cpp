@@ -183,6 +183,55 @@ TEST(BoundedValues, NumbersThatAreNotFiniteLoadAsTheValueThatPlaysOnEveryRoute)
             }
 }
 
+// A number followed by text plays as that number; held as it stood, a long
+// one would be saved again with every save (each character escaped, where
+// it is not ASCII).
+TEST(BoundedValues, TextLongerThanAnyNumberInANumbersPlaceLoadsAsTheNumberItStartsWith)
+{
+    const juce::StringArray pitchUnit{"param", "seqmain", nodeName(pitch, 0)};
+    struct Case
+    {
+        Place place;
+        juce::String text;
+        double held;
+    };
+    const Case cases[] = {
+        {{pitchUnit, stepKey(pitch, 0, "pch", 2)}, "7" + juce::String::repeatedString("x", 100000), 7.0},
+        {{{"param"}, "p0_chrsize"}, "3.5" + juce::String::repeatedString("0", 100), 3.5},
+        {{{"maintree"}, "c_pchsq1_setall_val3"}, "-2" + juce::String::repeatedString(" ", 40), -2.0},
+    };
+    juce::XmlElement document(editedDocument());
+    for (const auto& c : cases)
+        elementAt(document, c.place.path)->setAttribute(c.place.key, c.text);
+    const auto text = document.toString();
+    ZumiraboxAudioProcessor clean;
+    clean.setStateFromText(editedDocument().toString());
+    ASSERT_TRUE(settle(clean));
+    const auto cleanSize = save(clean).getSize();
+    for (const auto route : {Route::chunk, Route::text})
+    {
+        SCOPED_TRACE(nameOf(route));
+        ZumiraboxAudioProcessor p;
+        loadBy(route, p, text);
+        ASSERT_TRUE(settle(p));
+        for (const auto& c : cases)
+        {
+            EXPECT_TRUE(heldValue(p, c.place).isDouble()) << c.place.key;
+            EXPECT_EQ((double) heldValue(p, c.place), c.held) << c.place.key;
+        }
+        EXPECT_EQ(valuesOutOfBounds(p), "");
+        EXPECT_EQ(modelsAgainstTrees(p), "");
+        const auto saved = save(p);
+        // The save is as long as the document's without the damage, give or
+        // take the numbers' digits.
+        EXPECT_LT(saved.getSize(), cleanSize + 64);
+        ZumiraboxAudioProcessor again;
+        load(again, saved);
+        ASSERT_TRUE(settle(again));
+        EXPECT_EQ(save(again), saved);
+    }
+}
+
 TEST(BoundedValues, ADocumentOfOursLoadsAndSavesByteForByte)
 {
     ZumiraboxAudioProcessor p;
