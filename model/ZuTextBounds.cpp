@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuTextBounds.h"
+#include "ZuXmlGuard.h"
 
 #include <cmath>
 
@@ -29,6 +30,11 @@ juce::String boundedName(const juce::String& name)
 bool isWithinNameBound(const juce::String& name)
 {
     return endOfBound(name).isEmpty();
+}
+
+juce::String nameFromOutside(const juce::String& text)
+{
+    return boundedName(withValidUtf8(text));
 }
 
 bool readsAsNonFiniteNumber(const juce::String& text)

@@ -20,11 +20,12 @@ constexpr int maxNameLength = 255;
 
 // The largest state document that is read: the host chunk's text and the
 // document in a whole-plug-in preset. The largest state this plug-in writes,
-// every value random at full precision and every name at the longest, in
-// characters that take the most bytes to write, is 4.4 MB as an indented
-// preset entry and less as a chunk (a new instance's state 0.8 MB). Each
-// document is held and parsed in memory several times over, so the bound
-// leaves a margin of seven times that and no more.
+// every unit with all its snapshots stored, every number as long as our
+// writer writes one and every name at the bound in the characters that take
+// the most bytes to write, is 5.2 MB as a chunk and 6.3 MB as an indented
+// preset entry (a new instance's state 0.8 MB). Each document is held and
+// parsed in memory several times over, so the bound leaves a margin of five
+// times that and no more.
 constexpr size_t maxStateDocumentBytes = 32 * 1024 * 1024;
 
 // The name cut after its first maxNameLength characters (code points, so a
@@ -34,6 +35,11 @@ juce::String boundedName(const juce::String& name);
 // Whether the name holds at most maxNameLength characters; reads no further
 // than one character past the bound, however long the text.
 bool isWithinNameBound(const juce::String& name);
+
+// A name from outside as it is kept: a file's name (any bytes the file
+// system holds) or a document's text, with bytes that start no UTF-8
+// character replaced (see zu::withValidUtf8) and cut to the bound.
+juce::String nameFromOutside(const juce::String& text);
 
 // Whether a text reads as a number that is not finite, as JUCE's number
 // reading (juce::String::getDoubleValue) takes it: "nan", "-inf", "Infinity"

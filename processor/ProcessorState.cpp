@@ -2,6 +2,7 @@
 // The state document: the host chunk and the content of a whole-plug-in preset.
 #include "PluginProcessor.h"
 #include "ZuParamTrees.h"
+#include "ZuTextBounds.h"
 #include "ZuTreeAccess.h"
 #include "ZuTreeProperties.h"
 #include "ZuXmlGuard.h"
@@ -70,7 +71,7 @@ void ZumiraboxAudioProcessor::writeStateDocument(juce::OutputStream& out, juce::
     attributes.reserve(ZuKern_ParamProfile::numParams + 1);
     attributes.push_back({"pluginVersion", getVersionFromString(writerVersion)});
     if (nameOfPreset.isNotEmpty())
-        paramTree.setProperty("presetname", zu::withValidUtf8(nameOfPreset), nullptr);
+        paramTree.setProperty("presetname", zu::nameFromOutside(nameOfPreset), nullptr);
 
     for (int i = 0; i < ZuKern_ParamProfile::numParams; ++i)
     {
@@ -189,6 +190,8 @@ void ZumiraboxAudioProcessor::getStateAsText(juce::String& text)
 
 void ZumiraboxAudioProcessor::setStateFromText(const juce::String& text)
 {
+    if (text.getNumBytesAsUTF8() > zu::maxStateDocumentBytes)
+        return;
     if (auto document = zu::parseXmlGuarded(text))
         loadStateFromXML(document.get(), false, {});
 }
@@ -215,6 +218,10 @@ void ZumiraboxAudioProcessor::readHostChunk(const void* data, int sizeInBytes)
     // once the text has passed the screen that keeps its recursion bounded.
     constexpr juce::uint32 xmlChunkMagic = 0x21324356;
     if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt(data) != xmlChunkMagic)
+        return;
+    // No state of ours comes near the bound: a larger chunk is damaged or
+    // made to take the host's memory, and is refused before it is read.
+    if ((size_t) sizeInBytes - 8 > zu::maxStateDocumentBytes + 1)
         return;
     // The text runs to its terminating zero, which must lie inside what the
     // host handed over, and the length the chunk declares must name that
@@ -350,7 +357,7 @@ void ZumiraboxAudioProcessor::loadStateDocument(zu::statetext::Document* documen
         auto loadedParam = wholeTree(*document, layoutParamTree());
         auto loadedSnaps = wholeTree(*document, layoutSnapTree());
         if (nameOfPreset.isNotEmpty())
-            loadedParam.setProperty("presetname", zu::withValidUtf8(nameOfPreset), nullptr);
+            loadedParam.setProperty("presetname", zu::nameFromOutside(nameOfPreset), nullptr);
 
         const bool chLocked = globalData.midiChLock.load();
         const bool scaleLocked = globalData.scaleLock.load();

@@ -93,8 +93,8 @@ const StartTrees& startTrees()
     {
         StartTrees t;
         t.main = buildMainTree();
-        t.param = juce::ValueTree("param");
-        zu::unitops::createParamTree(t.param, t.snap);
+        t.param = zu::unitops::startParamTree();
+        t.snap = zu::unitops::startSnapTree();
         return t;
     }();
     return trees;

@@ -25,6 +25,11 @@ namespace zu::unitops
 // they are set; the children are built detached and appended) and replaces
 // snapTree with a new "snapmain" tree holding the default of every unit.
 void createParamTree(juce::ValueTree& paramTree, juce::ValueTree& snapTree);
+// The "param" and "snapmain" trees as createParamTree builds them, once per
+// process; read only, from any thread. Their values have the types the
+// plug-in gives them: what is a number and what is a text.
+const juce::ValueTree& startParamTree();
+const juce::ValueTree& startSnapTree();
 
 // The properties of "param" itself, in layout order, with their defaults.
 struct ParamDefault

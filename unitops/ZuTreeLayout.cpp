@@ -392,4 +392,36 @@ void initModUnit(juce::ValueTree& unitModTree, int kindIndex, int unitIndex)
             syncTrees(fresh, slot);
     }
 }
+
+namespace
+{
+struct StartTrees
+{
+    juce::ValueTree param{"param"}, snap;
+};
+
+// Built once per process, on first use (a function's static is initialised
+// once, whichever thread comes first), detached, and never changed
+// afterwards, so that any thread may read them.
+const StartTrees& startTrees()
+{
+    static const StartTrees trees = []
+    {
+        StartTrees t;
+        createParamTree(t.param, t.snap);
+        return t;
+    }();
+    return trees;
+}
+} // namespace
+
+const juce::ValueTree& startParamTree()
+{
+    return startTrees().param;
+}
+
+const juce::ValueTree& startSnapTree()
+{
+    return startTrees().snap;
+}
 } // namespace zu::unitops

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Unit presets: building one from a unit and loading one into a unit.
 #include "ZuUnitPresets.h"
+#include "ZuParamTrees.h"
+#include "ZuTextBounds.h"
 
 #include <cmath>
 
@@ -120,21 +122,32 @@ bool isFiniteNumber(const juce::var& v)
     return text.isNotEmpty() && text.containsOnly("0123456789+-.eE") && std::isfinite(text.getDoubleValue());
 }
 
-// Mends one preset node against the defaults (names without prefix): a value
-// that is not a finite number where the default is one takes the default, and
-// an unknown key with a damaged number is dropped. Keys the node lacks stay
-// missing here; the unit keeps its own values for them.
-juce::ValueTree mended(const juce::ValueTree& node, const juce::ValueTree& defaults)
+// Mends one preset node (names without prefix): what a key holds, a number
+// or a text, is the layout's to say (a new instance's node of that kind,
+// whose values have their types, which those of a loaded state do not). A
+// value that is not a finite number where the layout holds one takes the
+// unit's default (the layout's where the unit's defaults lack the key), a
+// text is cut to the name bound, and an unknown key with a damaged number is
+// dropped. Keys the node lacks stay missing here; the unit keeps its own
+// values for them.
+juce::ValueTree mended(const juce::ValueTree& node, const juce::ValueTree& defaults, const juce::ValueTree& layout)
 {
     auto result = node.createCopy();
     for (int i = node.getNumProperties(); --i >= 0;)
     {
         const auto name = node.getPropertyName(i);
         const auto& value = node.getProperty(name);
-        const auto fallback = defaults.getProperty(name);
-        const bool numeric = fallback.isVoid() ? isNumeric(value) : isNumeric(fallback);
+        const auto& kind = layout.getProperty(name);
+        if (kind.isString())
+        {
+            if (!zu::isWithinNameBound(value.toString()))
+                result.setProperty(name, zu::boundedName(value.toString()), nullptr);
+            continue;
+        }
+        const bool numeric = kind.isVoid() ? isNumeric(value) : isNumeric(kind);
         if (!numeric || isFiniteNumber(value))
             continue;
+        const auto fallback = defaults.getProperty(name, kind);
         if (fallback.isVoid())
             result.removeProperty(name, nullptr);
         else
@@ -185,6 +198,9 @@ juce::String loadUnitStateFromVt(UnitTarget& target, const juce::ValueTree& tree
     auto unitSnaps = target.snapTree.getChildWithName(node);
     const auto unitDefaults = withoutPrefix(unitSnaps.getChildWithName("snapdef"), "snapdef", unitPrefixLength);
     const auto slotDefaults = target.snapTree.getChildWithName("modsnapmain").getChildWithName("moddef");
+    const auto unitLayout =
+        withoutPrefix(startParamTree().getChildWithName("seqmain").getChildWithName(node), "layout", unitPrefixLength);
+    const auto slotLayout = startSnapTree().getChildWithName("modsnapmain").getChildWithName("moddef");
 
     // Everything is checked and mended on detached copies before the first
     // write, so a refused preset changes nothing and none is half-applied.
@@ -197,7 +213,7 @@ juce::String loadUnitStateFromVt(UnitTarget& target, const juce::ValueTree& tree
             continue;
         if (!fitsKind(snap, kind))
             return otherKindPresetMessage;
-        snaps[(size_t) s] = mended(snap, unitDefaults);
+        snaps[(size_t) s] = mended(snap, unitDefaults, unitLayout);
     }
     const auto mainParams = tree.getChildWithName(mainParamsId);
     if (mainParams.getNumProperties() > 0 && !fitsKind(mainParams, kind))
@@ -208,7 +224,7 @@ juce::String loadUnitStateFromVt(UnitTarget& target, const juce::ValueTree& tree
     for (int k = 0; k < numSlots; ++k)
     {
         const auto slot = presetMods.getChildWithName(slotNodeName(k));
-        slots[(size_t) k] = slot.getNumProperties() > 0 ? mended(slot, slotDefaults) : slot.createCopy();
+        slots[(size_t) k] = slot.getNumProperties() > 0 ? mended(slot, slotDefaults, slotLayout) : slot.createCopy();
     }
 
     // The live unit takes the preset snapshot of the unit's current index, or

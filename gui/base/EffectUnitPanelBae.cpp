@@ -2,6 +2,7 @@
 #include "EffectUnitPanelBae.h"
 
 #include "ZuPresetFiles.h"
+#include "ZuTextBounds.h"
 #include "ZuXmlGuard.h"
 
 EffectUnitPanelBae::~EffectUnitPanelBae()
@@ -140,7 +141,7 @@ bool EffectUnitPanelBae::writePreset(const juce::File& file)
 {
     // The file's name goes into the preset and the state: as text, whatever
     // bytes the file system holds.
-    const auto xml = getXmlStateForSaveingPreset(zu::withValidUtf8(file.getFileNameWithoutExtension()));
+    const auto xml = getXmlStateForSaveingPreset(zu::nameFromOutside(file.getFileNameWithoutExtension()));
     if (zu::presetfiles::writeXmlReplacing(xml, file))
         return true;
     zu::presetfiles::tellWhyNotWritten(
@@ -193,7 +194,7 @@ void EffectUnitPanelBae::presetLoadHandler(int index)
     if (!tree.isValid())
         return;
     currentPresetPath = file.getFullPathName();
-    updateFxStateFromVt(tree, zu::withValidUtf8(file.getFileNameWithoutExtension()));
+    updateFxStateFromVt(tree, zu::nameFromOutside(file.getFileNameWithoutExtension()));
 }
 
 void EffectUnitPanelBae::presetSelectArrow(bool forward, juce::String& current, juce::String& refresh,

@@ -4,6 +4,7 @@
 #include "ZuXmlGuard.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -75,8 +76,31 @@ struct EntryData
     juce::int64 start = 0;
     juce::int64 storedBytes = 0;
     juce::int64 bytes = 0;
+    juce::uint32 crc = 0;
     bool deflated = false;
 };
+
+// The zip format's CRC-32 (the reflected polynomial 0xEDB88320).
+juce::uint32 crc32Of(const void* data, size_t size) noexcept
+{
+    static const auto table = []
+    {
+        std::array<juce::uint32, 256> t{};
+        for (juce::uint32 n = 0; n < 256; ++n)
+        {
+            auto c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    juce::uint32 crc = 0xffffffffu;
+    const auto* bytes = static_cast<const juce::uint8*>(data);
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ bytes[i]) & 0xffu] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
 
 // The end record is the file's last record, followed by a comment of the
 // length it declares. It is looked for at the very end first, where an
@@ -123,6 +147,7 @@ std::optional<EntryData> findFirstEntry(juce::InputStream& in, juce::int64 fileB
     const auto method = le16(central + 10);
     EntryData entry;
     entry.deflated = method == deflatedMethod;
+    entry.crc = (juce::uint32) le32(central + 16);
     entry.storedBytes = le32(central + 20);
     entry.bytes = le32(central + 24);
     const auto centralBytes = directoryHeaderBytes + le16(central + 28) + le16(central + 30) + le16(central + 32);
@@ -138,7 +163,8 @@ std::optional<EntryData> findFirstEntry(juce::InputStream& in, juce::int64 fileB
         le16(local + 8) != method)
         return std::nullopt;
     if ((le16(local + 6) & sizesAfterDataFlag) == 0 &&
-        (le32(local + 18) != entry.storedBytes || le32(local + 22) != entry.bytes))
+        ((juce::uint32) le32(local + 14) != entry.crc || le32(local + 18) != entry.storedBytes ||
+         le32(local + 22) != entry.bytes))
         return std::nullopt;
     entry.start = localStart + localHeaderBytes + le16(local + 26) + le16(local + 28);
     if (entry.start + entry.storedBytes > directoryStart)
@@ -171,7 +197,9 @@ std::unique_ptr<juce::XmlElement> readArchive(const juce::File& archive)
     }
     else
         text = zu::readExactly(data, (size_t) entry->bytes);
-    if (!text.has_value())
+    // Data whose checksum disagrees with its headers was damaged after it was
+    // written, however well it inflates.
+    if (!text.has_value() || crc32Of(text->getData(), text->getSize()) != entry->crc)
         return nullptr;
     return zu::parseXmlGuarded(static_cast<const char*>(text->getData()), text->getSize());
 }

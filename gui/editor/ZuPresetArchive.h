@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ZuTextBounds.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -23,13 +25,9 @@ enum class WriteResult
 };
 
 constexpr int compressionLevel = 6;
-// The largest entry that is read. The largest document this plug-in writes,
-// a state with every value random at full precision and every name at the
-// longest a file name can be, in characters that take six bytes each to
-// write, takes 4.4 MB as an entry (a new instance's state 0.8 MB). Each
-// document is held and parsed in memory several times over, so the bound
-// leaves a margin of seven times that and no more.
-constexpr juce::int64 maxEntryBytes = 32 * 1024 * 1024;
+// The largest entry that is read: the largest state document, as the host
+// chunk's text.
+constexpr juce::int64 maxEntryBytes = (juce::int64) zu::maxStateDocumentBytes;
 // The largest archive that is read: an entry of the largest size stored
 // uncompressed, with every name, extra field and comment the archive's
 // headers can hold.
@@ -40,6 +38,7 @@ WriteResult writeArchive(const juce::File& archive, const juce::String& entryNam
 // The document of the archive's first entry, whatever its name; null when the
 // file is no archive, has no entry, its headers disagree with each other or
 // with the file, or the entry is larger than maxEntryBytes, inflates to more
-// or fewer bytes than it declares, or is no XML.
+// or fewer bytes than it declares or to bytes whose CRC-32 is not the one its
+// headers give, or is no XML.
 std::unique_ptr<juce::XmlElement> readArchive(const juce::File& archive);
 } // namespace zu::presets

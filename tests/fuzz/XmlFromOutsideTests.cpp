@@ -5,6 +5,7 @@
 // attribute given twice loads as if it had been given once, with its first
 // value, and a name behind "base64:" is read as written.
 #include "ZuFuzzDriver.h"
+#include "ZuFuzzTexts.h"
 #include "ZuXmlGuard.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,16 @@
 #include <algorithm>
 #include <cctype>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace zufuzz
-{
-void PrintTo(const KindInfo& kind, std::ostream* out);
-} // namespace zufuzz
-
 namespace
 {
 using zufuzz::Bytes;
+using zufuzz::inputOf;
 using zufuzz::Kind;
+using zufuzz::textOf;
 
 std::vector<zufuzz::KindInfo> kindsExcept(std::initializer_list<Kind> left)
 {
@@ -34,27 +31,6 @@ std::vector<zufuzz::KindInfo> kindsExcept(std::initializer_list<Kind> left)
         if (std::find(left.begin(), left.end(), info.kind) == left.end())
             kinds.push_back(info);
     return kinds;
-}
-
-// The XML text of a seed, or empty for one that holds none (a whole archive).
-std::string textOf(Kind kind, const Bytes& seed)
-{
-    const std::string bytes(seed.begin(), seed.end());
-    if (kind == Kind::state)
-        return bytes.size() > 8 ? bytes.substr(8) : std::string();
-    if (kind == Kind::preset)
-        return !bytes.empty() && bytes[0] == 1 ? bytes.substr(1) : std::string();
-    return bytes;
-}
-
-// The text as the kind's loader takes it (a whole preset's document packed
-// into an archive by the driver).
-Bytes inputOf(Kind kind, const std::string& text)
-{
-    Bytes input(text.begin(), text.end());
-    if (kind == Kind::preset)
-        input.insert(input.begin(), 1);
-    return input;
 }
 
 // The first seed that holds an XML text.

@@ -111,7 +111,20 @@ struct ArchiveParts
     juce::int64 storedBytesShift = 0;
     juce::int64 entryHeaderBytesShift = 0; // the entry's own header only
     juce::int64 directoryBytesShift = 0;   // the end record's directory size
+    juce::uint32 crc = 0;                  // the inflated data's CRC-32
+    juce::uint32 entryHeaderCrcFlip = 0;   // bits flipped in the entry's own header's CRC
+    juce::uint32 directoryCrcFlip = 0;     // and in the directory's
 };
+
+// The CRC-32 of data as JUCE's zip writer gives it.
+juce::uint32 zipCrcOf(const juce::MemoryBlock& data)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry(new juce::MemoryInputStream(data, true), 0, "x", juce::Time());
+    juce::MemoryOutputStream out;
+    EXPECT_TRUE(builder.writeToStream(out, nullptr));
+    return (juce::uint32) juce::ByteOrder::littleEndianInt(juce::addBytesToPointer(out.getData(), 14));
+}
 
 juce::MemoryBlock archiveBytes(const ArchiveParts& parts)
 {
@@ -126,9 +139,9 @@ juce::MemoryBlock archiveBytes(const ArchiveParts& parts)
         out.writeShort((short) parts.method);
         out.writeInt(0);
     };
-    const auto sizesAndName = [&](juce::int64 bytes)
+    const auto sizesAndName = [&](juce::int64 bytes, juce::uint32 crcFlip)
     {
-        out.writeInt(0); // the checksum, which the reader does not look at
+        out.writeInt((int) (parts.crc ^ crcFlip));
         out.writeInt((int) storedBytes);
         out.writeInt((int) bytes);
         out.writeShort((short) nameBytes);
@@ -136,7 +149,7 @@ juce::MemoryBlock archiveBytes(const ArchiveParts& parts)
     };
     out.writeInt(0x04034b50);
     versionFlagsMethodTime();
-    sizesAndName(parts.bytes + parts.entryHeaderBytesShift);
+    sizesAndName(parts.bytes + parts.entryHeaderBytesShift, parts.entryHeaderCrcFlip);
     out.write(name.toRawUTF8(), (size_t) nameBytes);
     out << parts.data;
 
@@ -144,7 +157,7 @@ juce::MemoryBlock archiveBytes(const ArchiveParts& parts)
     out.writeInt(0x02014b50);
     out.writeShort(20);
     versionFlagsMethodTime();
-    sizesAndName(parts.bytes);
+    sizesAndName(parts.bytes, parts.directoryCrcFlip);
     for (int i = 0; i < 3; ++i)
         out.writeShort(0); // comment, disk, internal attributes
     out.writeInt(0);       // external attributes
@@ -513,7 +526,9 @@ TEST_F(PresetFixture, ArchivesWhoseHeadersDisagreeWithTheirDataAreRefusedWhole)
     processor.getXmlStateForSaveingPreset({}).writeTo(text, juce::XmlElement::TextFormat());
     const auto plain = text.getMemoryBlock();
     const auto bytes = (juce::int64) plain.getSize();
-    const ArchiveParts forms[] = {{deflated(plain), 8, bytes}, {plain, 0, bytes}};
+    ArchiveParts forms[] = {{deflated(plain), 8, bytes}, {plain, 0, bytes}};
+    for (auto& form : forms)
+        form.crc = zipCrcOf(plain);
     const auto file = folder.getChildFile("parts.zip");
 
     // Both forms load as they are written.
@@ -542,6 +557,10 @@ TEST_F(PresetFixture, ArchivesWhoseHeadersDisagreeWithTheirDataAreRefusedWhole)
         {"has an entry header that declares another size", [](ArchiveParts& p) { p.entryHeaderBytesShift = 1; }},
         {"has a directory of another size than the end record says",
          [](ArchiveParts& p) { p.directoryBytesShift = 4; }},
+        {"has another checksum in both headers",
+         [](ArchiveParts& p) { p.entryHeaderCrcFlip = p.directoryCrcFlip = 0x00010000; }},
+        {"has another checksum in its own header only", [](ArchiveParts& p) { p.entryHeaderCrcFlip = 1; }},
+        {"has another checksum in the directory only", [](ArchiveParts& p) { p.directoryCrcFlip = 0x80000000; }},
     };
     for (const auto& form : forms)
         for (const auto& c : cases)

@@ -1,5 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModelTreeCompare.h"
+#include "ZuParamTrees.h"
+#include "ZuStateText.h"
+#include "ZuTextBounds.h"
+
+#include <cmath>
 
 namespace zutest
 {
@@ -277,5 +282,57 @@ void randomEdit(ZumiraboxAudioProcessor& p, std::mt19937& rng)
             return;
         }
     }
+}
+
+namespace
+{
+juce::ValueTree layoutOf(const juce::Identifier& type)
+{
+    if (type == ZuParamBase::layoutMainTree().getType())
+        return ZuParamBase::layoutMainTree();
+    if (type == ZuParamBase::layoutParamTree().getType())
+        return ZuParamBase::layoutParamTree();
+    return ZuParamBase::layoutSnapTree();
+}
+
+std::string outOfBoundsIn(const juce::ValueTree& tree)
+{
+    return zu::unitops::findValueOutOfBounds(tree, layoutOf(tree.getType())).toStdString();
+}
+} // namespace
+
+std::string valuesOutOfBounds(ZumiraboxAudioProcessor& p)
+{
+    for (int i = 0; i < ZuKern_ParamProfile::numParams; ++i)
+    {
+        const float value = p.getParameters()[i]->getValue();
+        if (!std::isfinite(value) || value < 0.0f || value > 1.0f)
+            return "host parameter " + std::to_string(i) + " is " + std::to_string(value);
+    }
+    for (const auto* tree : {&p.mainTree, &p.paramTree, &p.snapTree})
+        if (auto found = outOfBoundsIn(*tree); !found.empty())
+            return found;
+    return {};
+}
+
+std::string valuesOutOfBounds(const char* text, size_t length)
+{
+    const auto document = zu::statetext::parseDocument(text, length);
+    if (!document.has_value())
+        return "the document does not read";
+    for (const auto& [name, value] : document->attributes)
+        if (zu::readsAsNonFiniteNumber(value))
+            return "root " + name.toString().toStdString() + "=\"" + value.substring(0, 40).toStdString() + "\"";
+    for (const auto& child : document->children)
+        if (auto found = outOfBoundsIn(child); !found.empty())
+            return found;
+    return {};
+}
+
+std::string valuesOutOfBounds(const juce::MemoryBlock& chunk)
+{
+    if (chunk.getSize() < 9)
+        return "no chunk";
+    return valuesOutOfBounds(static_cast<const char*>(chunk.getData()) + 8, chunk.getSize() - 9);
 }
 } // namespace zutest

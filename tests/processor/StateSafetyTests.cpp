@@ -23,10 +23,17 @@
 
 namespace
 {
+using zutest::chunkOfBytes;
+using zutest::chunkOfText;
 using zutest::load;
+using zutest::loadBy;
 using zutest::modelsAgainstTrees;
+using zutest::nameOf;
+using zutest::onHostThread;
+using zutest::Route;
 using zutest::save;
 using zutest::settle;
+using zutest::textOf;
 
 void setParam(ZumiraboxAudioProcessor& p, const char* id, float v)
 {
@@ -45,42 +52,9 @@ juce::ValueTree live(ZumiraboxAudioProcessor& p, const char* unit)
     return p.paramTree.getChildWithName("seqmain").getChildWithName(unit);
 }
 
-// A host chunk holding the bytes as JUCE frames a text.
-juce::MemoryBlock chunkOfBytes(std::string_view bytes)
-{
-    juce::MemoryBlock chunk;
-    juce::MemoryOutputStream out(chunk, false);
-    out.writeInt(0x21324356);
-    out.writeInt((int) bytes.size());
-    out.write(bytes.data(), bytes.size());
-    out.writeByte(0);
-    return chunk;
-}
-
-juce::MemoryBlock chunkOfText(const juce::String& text)
-{
-    return chunkOfBytes({text.toRawUTF8(), text.getNumBytesAsUTF8()});
-}
-
 juce::String nested(int depth)
 {
     return juce::String::repeatedString("<a>", depth) + juce::String::repeatedString("</a>", depth);
-}
-
-// Runs what a host does on a thread of its own while the message thread
-// goes on with its messages, as it does in a host.
-template <class Fn> bool onHostThread(Fn&& fn)
-{
-    std::atomic<bool> done{false};
-    std::thread host(
-        [&]
-        {
-            fn();
-            done = true;
-        });
-    const bool finished = zutest::pumpUntil([&] { return done.load(); }, 120000);
-    host.join();
-    return finished;
 }
 
 // What snapshot s of a unit holds for one property: the live trees for the
@@ -90,42 +64,6 @@ juce::var snapshotValue(ZumiraboxAudioProcessor& p, const char* unit, const char
     if (s == p.liveSnapshotOfUnit(1))
         return live(p, unit).getProperty(key);
     return p.snapTree.getChildWithName(unit).getChildWithName("snap" + juce::String(s + 1)).getProperty(key);
-}
-
-// The ways a state document comes in from outside: the host's chunk on the
-// message thread and on a thread of its own, and the state as text.
-enum class Route
-{
-    chunk,
-    chunkOnHostThread,
-    text
-};
-
-void loadBy(Route route, ZumiraboxAudioProcessor& p, const juce::String& text)
-{
-    switch (route)
-    {
-    case Route::chunk:
-        load(p, chunkOfText(text));
-        break;
-    case Route::chunkOnHostThread:
-        ASSERT_TRUE(onHostThread([&] { load(p, chunkOfText(text)); }));
-        break;
-    case Route::text:
-        p.setStateFromText(text);
-        break;
-    }
-}
-
-const char* nameOf(Route route)
-{
-    return route == Route::chunk ? "chunk" : route == Route::chunkOnHostThread ? "chunk on a host thread" : "text";
-}
-
-// The text of a chunk as this plug-in writes it.
-juce::String textOf(const juce::MemoryBlock& chunk)
-{
-    return juce::String::fromUTF8(static_cast<const char*>(chunk.getData()) + 8, (int) chunk.getSize() - 9);
 }
 
 int occurrences(const juce::String& text, const juce::String& piece)
