@@ -49,10 +49,10 @@ public:
     static constexpr size_t maxSize = 1 << 20;
     // ...unless it holds a value stretched to megabytes: up to 16 MB beside
     // the largest document, with room for the mutations after it. A state
-    // document is refused whole only above zu::maxStateDocumentBytes (32 MB),
-    // so the loaders read every such state; a preset file above 8 MB is
-    // refused at that bound, so some stretched presets are, and the others
-    // are read.
+    // document (a host chunk, a whole preset's entry) is refused whole only
+    // above zu::maxStateDocumentBytes (32 MB), so the loaders read every
+    // such state; a unit, chord or scale preset file above 8 MB is refused at
+    // that bound, so some stretched ones are, and the others are read.
     static constexpr size_t maxStretchedSize = 18 << 20;
 
     explicit Mutator(uint32_t seed, Stretches limits = Stretches()) : random(seed), stretches(limits) {}
