@@ -6,6 +6,7 @@
 #include "ZuXmlGuard.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -82,11 +83,13 @@ bool readBool(const juce::PropertySet& settings, const juce::String& key, bool d
 }
 
 // A stored folder replaces the current one only when it is a usable absolute
-// path; an empty or relative text is ignored.
+// path; an empty or relative text is ignored, and so is one longer than any
+// path the system opens (PATH_MAX bytes with the terminating zero): it names
+// no folder, and the choosers would lay it out whole in their path box.
 juce::String readFolder(const juce::PropertySet& settings, const juce::String& key, const juce::String& current)
 {
     const auto text = settings.getValue(key, current);
-    return juce::File::isAbsolutePath(text) ? text : current;
+    return juce::File::isAbsolutePath(text) && text.getNumBytesAsUTF8() < (size_t) PATH_MAX ? text : current;
 }
 
 juce::Colour readColour(const juce::PropertySet& settings, const juce::String& key, juce::Colour current)

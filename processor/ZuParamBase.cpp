@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZuParamBase.h"
+#include "ZuHostParameter.h"
 #include "ZuUnitOps.h"
 
 #include <cmath>
@@ -24,6 +25,12 @@ ZuParamBase::ZuParamBase(juce::AudioProcessor& processor)
 
     for (int id = 1; id <= numUnits; ++id)
         snapParamUnits[zu::units::unitPrefix(id) + "snp"] = id;
+
+    for (int i = 0; i < ZuKern_ParamProfile::numParams; ++i)
+    {
+        hostParams[(size_t) i] = dynamic_cast<ZuHostParameter*>(paramState.getParameter(paramProfile.getParamID(i)));
+        jassert(hostParams[(size_t) i] != nullptr);
+    }
 }
 
 ZuParamBase::~ZuParamBase() = default;
@@ -32,26 +39,26 @@ void ZuParamBase::timerCallback(int) {}
 
 void ZuParamBase::initUnitParams(int, int) {}
 
+juce::AudioProcessorValueTreeStateParameterAttributes
+ZuParamBase::hostParameterAttributes(const ZuKern_ParamProfile& profile, int index)
+{
+    return juce::AudioProcessorValueTreeStateParameterAttributes()
+        .withDiscrete(profile.getDiscreteList().contains(index))
+        .withAutomatable(!profile.getNonAutomatableList().contains(index))
+        .withBoolean(false)
+        .withLabel({})
+        .withCategory(juce::AudioProcessorParameter::genericParameter)
+        .withMeta(false)
+        .withInverted(false);
+}
+
 juce::AudioProcessorValueTreeState::ParameterLayout ZuParamBase::createParameterLayout()
 {
     auto group = std::make_unique<juce::AudioProcessorParameterGroup>("global", "Global", " | ");
-    const auto& discrete = paramProfile.getDiscreteList();
-    const auto& nonAutomatable = paramProfile.getNonAutomatableList();
-
     for (int i = 0; i < ZuKern_ParamProfile::numParams; ++i)
-    {
-        const auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes()
-                                    .withDiscrete(discrete.contains(i))
-                                    .withAutomatable(!nonAutomatable.contains(i))
-                                    .withBoolean(false)
-                                    .withLabel({})
-                                    .withCategory(juce::AudioProcessorParameter::genericParameter)
-                                    .withMeta(false)
-                                    .withInverted(false);
-        group->addChild(std::make_unique<juce::AudioProcessorValueTreeState::Parameter>(
+        group->addChild(std::make_unique<ZuHostParameter>(
             juce::ParameterID(paramProfile.getParamID(i), 1), paramProfile.getParamName(i), paramProfile.getValRange(i),
-            paramProfile.getDefVal(i), attributes));
-    }
+            paramProfile.getDefVal(i), hostParameterAttributes(paramProfile, i)));
 
     std::vector<std::unique_ptr<juce::AudioProcessorParameterGroup>> groups;
     groups.push_back(std::move(group));
@@ -69,21 +76,35 @@ void ZuParamBase::makeMyParamState()
     {
         const auto id = paramProfile.getParamID(i);
         discarded.add(std::make_unique<juce::AudioProcessorParameterGroup>("global", "Global", " | "));
-        paramState.addParameterListener(id, this);
+        followHostParameter(i);
         paramIds.set(i, id);
         parameterChanged(id, paramProfile.getDefVal(i));
     }
     paramState.state = juce::ValueTree("ZUMIRA8");
 }
 
+void ZuParamBase::followHostParameter(int index)
+{
+    if (auto* param = hostParams[(size_t) index])
+        param->onValueChanged = [this, id = paramProfile.getParamID(index)](float plain)
+        { parameterChanged(id, plain); };
+}
+
 void ZuParamBase::getValueFromValueTree(float& value, int index)
 {
-    if (auto* raw = paramState.getRawParameterValue(paramIds[index]))
-        value = raw->load();
+    // The parameter itself, not the value tree state's copy, which follows it
+    // only once its listeners hear of a change.
+    if (index >= 0 && index < ZuKern_ParamProfile::numParams)
+        if (auto* param = hostParams[(size_t) index])
+            value = param->convertFrom0to1(param->getValue());
 }
 
 void ZuParamBase::setValueToValueTree(int index, float plainValue)
 {
+    // The host hears every value set here as automation: one that is no
+    // number changes nothing and is never announced.
+    if (!std::isfinite(plainValue))
+        return;
     if (auto* param = paramState.getParameter(paramIds[index]))
         param->setValueNotifyingHost(param->convertTo0to1(plainValue));
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <unordered_map>
 
+class ZuHostParameter;
+
 // The parameter and state base of the processor: the host parameter profile,
 // the value-tree parameter state with the 100 host parameters, the three
 // plug-in trees ("maintree", "param", "snapmain") and the tables that address
@@ -28,8 +30,11 @@ public:
     void timerCallback(int timerId) override;
     virtual void initUnitParams(int kindIndex, int unitIndex);
 
-    // Host parameter layout (one group "global", 100 float parameters).
+    // Host parameter layout (one group "global", 100 float parameters, each a
+    // ZuHostParameter made from its profile entry with these attributes).
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::AudioProcessorValueTreeStateParameterAttributes
+    hostParameterAttributes(const ZuKern_ParamProfile& profile, int index);
     void makeMyParamState();
 
     // Tree construction.
@@ -77,6 +82,8 @@ public:
     ZuKern_ParamProfile paramProfile;
     juce::UndoManager undoManager{30000, 30};
     juce::AudioProcessorValueTreeState paramState;
+    // The host parameters in index order, owned by the processor.
+    std::array<ZuHostParameter*, ZuKern_ParamProfile::numParams> hostParams{};
     juce::ValueTree mainTree;
     juce::ValueTree paramTree;
     juce::ValueTree snapTree;
@@ -93,5 +100,11 @@ public:
     std::unordered_map<juce::String, int> snapParamUnits;
 
 private:
+    // Has parameterChanged follow host parameter index from inside its
+    // setValue, as it followed JUCE's value-tree parameter: before the
+    // parameter's listeners, the editor's attachments among them, hear of a
+    // change.
+    void followHostParameter(int index);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZuParamBase)
 };

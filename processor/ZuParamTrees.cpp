@@ -125,7 +125,7 @@ void ZuParamBase::preparePlugin()
     for (int i = 0; i < ZuKern_ParamProfile::numParams; ++i)
     {
         const auto id = paramProfile.getParamID(i);
-        paramState.addParameterListener(id, this);
+        followHostParameter(i);
         paramIds.set(i, id);
         parameterChanged(id, paramProfile.getDefVal(i));
     }

@@ -3,6 +3,7 @@
 
 #include "ZuCallOut.h"
 #include "ZuFocusPolicy.h"
+#include "ZuTextBounds.h"
 #include "ZumiraboxAudioProcessorEditor.h"
 
 RenameWndw::RenameWndw(ZumiraboxAudioProcessorEditor& ed, int id, juce::String name, juce::Colour col1,
@@ -22,7 +23,9 @@ RenameWndw::RenameWndw(ZumiraboxAudioProcessorEditor& ed, int id, juce::String n
     textField.setInputRestrictions(maxNameLength);
     textField.setMultiLine(false);
     textField.setJustification(juce::Justification::centredLeft);
-    textField.setText(name, true);
+    // Typing stops at maxNameLength; a longer name the unit got elsewhere
+    // shows as far as any name may go, as a load keeps it.
+    textField.setText(zu::boundedName(name), true);
     textField.onReturnKey = [this] { exitWndw(); };
     setOpaque(true);
     // Ready for typing as soon as the call-out shows.

@@ -13,6 +13,8 @@ class ZumiraboxAudioProcessorEditor;
 class RenameWndw : public juce::Component
 {
 public:
+    // The most characters a unit's name takes from typing (below
+    // zu::maxNameLength, the longest any name may be).
     static constexpr int maxNameLength = 50;
 
     RenameWndw(ZumiraboxAudioProcessorEditor& editor, int unitId, juce::String name, juce::Colour c1, juce::Colour c2,

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "RenameWndw.h"
 #include "ZuCLAF_Base.h"
 #include "ZuCLAF_IconButtons.h"
 #include "ZuCLAF_Labels.h"
 #include "ZuCLAF_Switches.h"
 #include "ZuGuiBase.h"
+#include "ZuNameFields.h"
 #include "ZuPresetFiles.h"
 #include "ZuSmallWidgets.h"
 
@@ -137,8 +139,9 @@ public:
     ZuShared<ZuCLAF_Base> commonLookAndFeel;
     juce::String powerParamId;
     juce::TextButton minimizeButton, expandButton, menuButton, modButton;
-    juce::Label nameLabel;
-    juce::Label minimizedNameLabel;
+    // A unit's name is typed at most as long as the rename field takes it.
+    ZuNameLabel nameLabel{RenameWndw::maxNameLength};
+    ZuNameLabel minimizedNameLabel{RenameWndw::maxNameLength};
     int unitIndex = 0;
     int unitType = -1;
     int unitId = 1;

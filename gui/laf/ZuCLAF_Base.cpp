@@ -2,6 +2,7 @@
 #include "ZuCLAF_Base.h"
 
 #include "ZuIcons.h"
+#include "ZuNameFields.h"
 #include "ZuStyleProps.h"
 
 namespace
@@ -204,6 +205,10 @@ void ZuCLAF_Base::layoutFileBrowserComponent(juce::FileBrowserComponent& browser
         filenameBox->setBounds(nonNegative(nameRow.getX() + indent, nameRow.getY(), w - indent, nameRow.getHeight()));
         filenameBox->setTextToShowWhenEmpty("Enter the preset name here",
                                             filenameBox->findColour(juce::TextEditor::textColourId).withAlpha(0.5f));
+        // Every chooser that saves names a preset file, whichever panel
+        // opened it: the name typed here becomes the preset's name.
+        if (browser.isSaveMode())
+            zu::namefields::limitToPresetFileName(*filenameBox);
     }
 
     if (preview != nullptr)

@@ -7,6 +7,7 @@
 #include "ZuCLAF_Labels.h"
 #include "ZuData.h"
 #include "ZuGuiBase.h"
+#include "ZuNameFields.h"
 #include "ZuSmallWidgets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -34,7 +35,7 @@ private:
 
 public:
     int macroIndex;
-    juce::Label nameLabel;
+    ZuNameLabel nameLabel;
     FxKnob knob;
     DraggableItemBase2 handle;
 

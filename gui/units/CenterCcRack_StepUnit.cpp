@@ -26,7 +26,7 @@ CenterCcRack_StepUnit::CenterCcRack_StepUnit(ZuMirabox_CenterCcRackPanel& owner)
     channelBox.setCenterPanelFlag();
     channelBox.setCaptionBeside();
 
-    for (auto* label : {&valueLabel, &nameLabel, &ccLabel})
+    for (auto* label : std::initializer_list<juce::Label*>{&valueLabel, &nameLabel, &ccLabel})
         setUpLabel(*label);
     valueLabel.setLookAndFeel(&valLabelLook.get());
     valueLabel.setText("0", juce::dontSendNotification);

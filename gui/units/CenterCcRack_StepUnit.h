@@ -11,6 +11,7 @@
 #include "ZuCLAF_PageButtons.h"
 #include "ZuMirabox_ColorTheme.h"
 #include "ZuModulatableKnob.h"
+#include "ZuNameFields.h"
 #include "ZuParamAttacher.h"
 #include "ZuShared.h"
 #include "ZuSmallWidgets.h"
@@ -115,7 +116,9 @@ private:
     std::pair<double, double> outMinMax{0.0, 1.0};
 
 public:
-    juce::Label valueLabel, nameLabel, ccLabel;
+    juce::Label valueLabel;
+    ZuNameLabel nameLabel;
+    juce::Label ccLabel;
     juce::Slider minBox, maxBox;
     CcBox ccBox;
     ChPanel channelBox;

@@ -2,6 +2,7 @@
 #include "ZuFuzzEditRound.h"
 
 #include "ModelTreeCompare.h"
+#include "SameState.h"
 #include "ZuFuzzXml.h"
 #include "ZuParamTrees.h"
 #include "ZuTextBounds.h"
@@ -269,16 +270,8 @@ std::vector<UnitRef> listedUnits(ZumiraboxAudioProcessor& p)
 
 bool sameState(const juce::MemoryBlock& a, const juce::MemoryBlock& b)
 {
-    if (a.getSize() != b.getSize())
-        return false;
-    const std::string_view textA(static_cast<const char*>(a.getData()), a.getSize());
-    const std::string_view textB(static_cast<const char*>(b.getData()), b.getSize());
-    constexpr std::string_view flag{" dummy=\""};
-    const auto at = textA.find(flag);
-    if (at == std::string_view::npos || at != textB.find(flag))
-        return textA == textB;
-    const auto value = at + flag.size();
-    return textA.substr(0, value) == textB.substr(0, value) && textA.substr(value + 1) == textB.substr(value + 1);
+    return zutest::sameState({static_cast<const char*>(a.getData()), a.getSize()},
+                             {static_cast<const char*>(b.getData()), b.getSize()});
 }
 
 std::string firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b)

@@ -4,9 +4,15 @@
 
 #include "GuiTestHelpers.h"
 #include "MessagePump.h"
+#include "WidgetTestHelpers.h"
 #include "ZuMessageWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
 
 namespace
 {
@@ -78,6 +84,52 @@ TEST(MainPanel, SwitchesShowTheirTextsAndWriteTheirBindings)
     // A state change reaches the switch.
     processor.paramTree.setProperty("p0_midichlock", 0, nullptr);
     EXPECT_TRUE(zutest::pumpUntil([&] { return !panel.chLockButton.getToggleState(); }));
+}
+
+// JUCE hands a host's value to every listener of its parameter as the host
+// sent it, the editor's attachments among them, also when it is no number and
+// the parameter keeps its value.
+TEST(MainPanel, BoundControlsKeepShowingTheirParametersValueWhenTheHostSendsNoNumber)
+{
+    ZumiraboxAudioProcessor processor;
+    auto editor = zutest::makeEditor(processor);
+    auto& panel = *editor->getMainPanel();
+    auto& page = panel.bottomPanel.mainPagePanel;
+    const auto onOff = [](const juce::Button& b) { return b.getToggleState() ? 1.0 : 0.0; };
+
+    struct Row
+    {
+        const char* id;
+        float plain;
+        std::function<double()> shown;
+    };
+    const Row rows[] = {
+        {"p0_swing", 0.3f, [&] { return page.swingPanel.swingKnob.getValue(); }},
+        {"p0_goct", 1.0f, [&] { return page.octTpPanel.octKnob.getValue(); }},
+        {"p0_gtp", -5.0f, [&] { return page.octTpPanel.tpKnob.getValue(); }},
+        {"p0_midimute", 1.0f, [&] { return onOff(panel.muteButton); }},
+        {"p0_midithru", 1.0f, [&] { return onOff(panel.thruButton); }},
+        {"p0_miditp", 1.0f, [&] { return onOff(page.octTpPanel.keyButton); }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.id);
+        zutest::setHostParameter(processor, row.id, row.plain);
+        ASSERT_TRUE(zutest::pumpUntil([&] { return std::abs(row.shown() - row.plain) < 1.0e-6; }));
+
+        // What JUCE's VST2 wrapper does with the host's setParameter(NaN):
+        // on the message thread the attachment follows at once, from another
+        // thread once the message loop delivers its update. A knob that took
+        // NaN would post itself an update for ever, and the loop that
+        // delivers them would never return: the check stops here.
+        auto* parameter = processor.paramState.getParameter(row.id);
+        parameter->setValueNotifyingHost(std::numeric_limits<float>::quiet_NaN());
+        ASSERT_NEAR(row.shown(), row.plain, 1.0e-6);
+        std::thread([&] { parameter->setValueNotifyingHost(std::numeric_limits<float>::quiet_NaN()); }).join();
+        ASSERT_TRUE(zutest::pumpUntilSettled([] { return true; }));
+        EXPECT_NEAR(row.shown(), row.plain, 1.0e-6);
+        EXPECT_NEAR(zutest::hostParameter(processor, row.id), row.plain, 1.0e-6);
+    }
 }
 
 // The units and the scale page take the scale settings from a timer once the

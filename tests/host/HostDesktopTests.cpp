@@ -25,18 +25,6 @@ namespace
 {
 using namespace hostedit;
 
-// The files under the plug-in's settings folder whose name is name.
-std::vector<std::filesystem::path> filesNamed(const std::string& name)
-{
-    std::vector<std::filesystem::path> found;
-    const std::filesystem::path folder = std::string(std::getenv("HOME")) + "/.config/Zurvana";
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename() == name)
-            found.push_back(it->path());
-    return found;
-}
-
 // "Bass", a BackSpace and Return, typed on the keyboard.
 void typeBassBackSpaceReturn(const HostWindow& window)
 {
@@ -58,6 +46,87 @@ void openRenameField(HostedEditor& hosted)
         hosted.window.typeKey(key);
 }
 
+// The stem of the one file under the plug-in's settings folder that ends in
+// extension and lies in a folder named folder; empty unless there is one.
+std::string onlyFileIn(const std::string& folder, const std::string& extension)
+{
+    std::vector<std::string> stems;
+    const std::filesystem::path settings = std::string(std::getenv("HOME")) + "/.config/Zurvana";
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(settings, error), end; !error && it != end;
+         it.increment(error))
+        if (it->path().extension() == extension && it->path().parent_path().filename() == folder)
+            stems.push_back(it->path().stem().string());
+    return stems.size() == 1 ? stems[0] : std::string();
+}
+
+// A field a user types a name into, as the user opens it, with the most
+// characters of one byte it keeps, and the name it kept once it closed.
+struct NameField
+{
+    const char* name;
+    // A unit's name 50, a knob's 255 (the longest a name may be), and the
+    // name of a preset file what a save can still write with the longest
+    // extension and the temporary file beside it: 230 bytes.
+    size_t bound;
+    std::function<void()> open;
+    std::function<std::string()> kept;
+};
+
+// The fields of an editor that shows the first CC rack and the
+// octave-transpose sequencer ("CT:1300 1400 ").
+std::vector<NameField> nameFields(HostedEditor& hosted)
+{
+    const auto stored = [&hosted](std::vector<std::string> path, const char* key)
+    { return ChunkText::fromChunk(hosted.host->getChunk()).attribute(path, key).value_or(""); };
+    return {
+        {"rename", 50, [&hosted] { openRenameField(hosted); },
+         [stored] { return stored({"maintree"}, "unitlabel13"); }},
+        {"rack knob name", 255, [&hosted] { hosted.click(232, 221); },
+         [stored] {
+             return stored({"param", "seqmain", "ccrack1"}, "p5m51_kname1");
+         }},
+        {"whole preset save as", 230, [&hosted] { hosted.click(810, 13); },
+         [] { return onlyFileIn("MIRA8 Preset", ".zip"); }},
+        {"unit preset save as", 230,
+         [&hosted]
+         {
+             // The unit's menu: "Preset" (no presets yet, so the keys pass
+             // it by), "Save", "Save as...".
+             const int menus = hosted.window.numShownTopLevelWindows();
+             hosted.click(22, 135);
+             ASSERT_TRUE(hosted.host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
+             hosted.window.parkPointer();
+             for (unsigned long key : {XK_Down, XK_Down, XK_Return})
+                 hosted.window.typeKey(key);
+         },
+         [] { return onlyFileIn("OctTp SEQ", ".octsq"); }},
+    };
+}
+
+// Opens every name field in turn, as the user does, and types into it while
+// it has the keys, which the host had; each keeps the name expected of it and
+// gives the keys back as it closes.
+void typeIntoEveryNameField(HostedEditor& hosted, const std::function<void(const NameField&)>& typeKeys,
+                            const std::function<std::string(const NameField&)>& expected)
+{
+    for (const auto& field : nameFields(hosted))
+    {
+        SCOPED_TRACE(field.name);
+        ASSERT_TRUE(hosted.host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }));
+        field.open();
+        ASSERT_TRUE(hosted.host->idleUntil([&] { return hosted.window.childHasKeyboard(); }))
+            << hosted.explain(std::string(field.name) + "-keys") << "; the keyboard is with "
+            << hosted.window.describeFocus();
+        typeKeys(field);
+        const auto name = expected(field);
+        EXPECT_TRUE(hosted.host->idleUntil([&] { return field.kept() == name; }))
+            << field.kept().size() << " characters kept; " << hosted.explain(field.name);
+        EXPECT_TRUE(hosted.host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }))
+            << "the keys go back to the host";
+    }
+}
+
 // Every field a user types a name into takes the keys while it is open, and
 // the keyboard goes back to the host's window when it closes.
 TEST(HostDesktop, EveryNameFieldTakesTypingAndGivesTheKeysBack)
@@ -66,56 +135,37 @@ TEST(HostDesktop, EveryNameFieldTakesTypingAndGivesTheKeysBack)
         GTEST_SKIP() << "needs an X display";
     HostedEditor hosted;
     ASSERT_TRUE(hosted.open("CT:1300 1400 "));
-    auto& host = hosted.host;
-    const auto stored = [&](std::vector<std::string> path, const char* key)
-    { return ChunkText::fromChunk(host->getChunk()).attribute(path, key).value_or(""); };
+    typeIntoEveryNameField(
+        hosted, [&](const NameField&) { typeBassBackSpaceReturn(hosted.window); },
+        [](const NameField&) { return std::string("Bas"); });
+}
 
-    struct Field
-    {
-        const char* name;
-        std::function<void()> open;
-        std::function<bool()> holdsBas;
-    };
-    const Field fields[] = {
-        {"rename", [&] { openRenameField(hosted); }, [&] { return stored({"maintree"}, "unitlabel13") == "Bas"; }},
-        {"rack knob name", [&] { hosted.click(232, 221); },
-         [&] {
-             return stored({"param", "seqmain", "ccrack1"}, "p5m51_kname1") == "Bas";
-         }},
-        {"whole preset save as", [&] { hosted.click(810, 13); },
-         [&]
-         {
-             const auto files = filesNamed("Bas.zip");
-             return files.size() == 1 && files[0].parent_path().filename() == "MIRA8 Preset";
-         }},
-        {"unit preset save as",
-         [&]
-         {
-             // The unit's menu: "Preset" (no presets yet, so the keys pass
-             // it by), "Save", "Save as...".
-             const int menus = hosted.window.numShownTopLevelWindows();
-             hosted.click(22, 135);
-             ASSERT_TRUE(host->idleUntil([&] { return hosted.window.numShownTopLevelWindows() > menus; }));
-             hosted.window.parkPointer();
-             for (unsigned long key : {XK_Down, XK_Down, XK_Return})
-                 hosted.window.typeKey(key);
-         },
-         [&] { return filesNamed("Bas.octsq").size() == 1; }},
-    };
-    for (const auto& field : fields)
-    {
-        SCOPED_TRACE(field.name);
-        // The host has the keys; the field asks for them as it opens.
-        ASSERT_TRUE(host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }));
-        field.open();
-        ASSERT_TRUE(host->idleUntil([&] { return hosted.window.childHasKeyboard(); }))
-            << hosted.explain(std::string(field.name) + "-keys") << "; the keyboard is with "
-            << hosted.window.describeFocus();
-        typeBassBackSpaceReturn(hosted.window);
-        EXPECT_TRUE(host->idleUntil(field.holdsBas)) << hosted.explain(field.name);
-        EXPECT_TRUE(host->idleUntil([&] { return !hosted.window.keyboardIsWithThePlugIn(); }))
-            << "the keys go back to the host";
-    }
+// Typed past its bound on the keyboard, every name field keeps the name at the
+// bound; the knob's, at the longest a name may be, goes into the host's chunk
+// and comes back whole from another instance that loads it.
+TEST(HostDesktop, EveryNameFieldStopsAtItsBoundAndTheNameSurvivesTheHostsSaveAndLoad)
+{
+    if (!haveDisplay())
+        GTEST_SKIP() << "needs an X display";
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open("CT:1300 1400 "));
+    typeIntoEveryNameField(
+        hosted,
+        [&](const NameField& field)
+        {
+            for (size_t i = 0; i < field.bound + 20; ++i)
+                hosted.window.typeKey(XK_n);
+            hosted.window.typeKey(XK_Return);
+        },
+        [](const NameField& field) { return std::string(field.bound, 'n'); });
+
+    const auto saved = ChunkText::fromChunk(hosted.host->getChunk());
+    const std::vector<std::string> knob{"param", "seqmain", "ccrack1"};
+    ASSERT_EQ(saved.attribute(knob, "p5m51_kname1"), std::string(255, 'n'));
+    auto other = hostsession::openPlugin();
+    ASSERT_NE(other->effect(), nullptr);
+    ASSERT_TRUE(hostsession::restoreState(*other, saved));
+    EXPECT_EQ(ChunkText::fromChunk(other->getChunk()).attribute(knob, "p5m51_kname1"), std::string(255, 'n'));
 }
 } // namespace
 

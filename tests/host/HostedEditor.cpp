@@ -42,7 +42,8 @@ bool scaleEditor(VstHost& host, float scale, EditorSize base)
         });
 }
 
-std::uint64_t settledPicture(VstHost& host, const HostWindow& window, int visibleHeight, int visibleWidth)
+std::uint64_t settledPicture(VstHost& host, const HostWindow& window, int visibleHeight, int visibleWidth,
+                             int timeoutMs)
 {
     using Clock = std::chrono::steady_clock;
     std::uint64_t last = 0;
@@ -61,7 +62,8 @@ std::uint64_t settledPicture(VstHost& host, const HostWindow& window, int visibl
                 ++same;
             last = now;
             return same >= 50 && Clock::now() - since >= std::chrono::milliseconds(1500);
-        });
+        },
+        timeoutMs);
     return settled ? last : 0;
 }
 

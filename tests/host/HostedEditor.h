@@ -38,9 +38,9 @@ EditorSize editorRect(VstHost& host);
 // row and for a while: the editor finishes its first build on timers (the unit
 // column 300 ms, the skin and labels later), so a quick run of equal idles alone
 // could catch the picture before them. Returns the picture's fingerprint, 0
-// when it never settled.
+// when it never settled within timeoutMs.
 [[nodiscard]] std::uint64_t settledPicture(VstHost& host, const HostWindow& window, int visibleHeight,
-                                           int visibleWidth = 1000);
+                                           int visibleWidth = 1000, int timeoutMs = 20000);
 
 // Waits until the plug-in has handled every X event its editor's window was
 // sent before the call: a patch of the window's top left is blacked out and

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The host parameter table and the layout made from it.
 #include "ProcessorTestHelpers.h"
+#include "ZuHostParameter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST(ParamLayout, OneGlobalGroupOfFloatParametersInIndexOrder)
     for (int i = 0; i < params.size(); ++i)
     {
         SCOPED_TRACE(i);
-        auto* p = dynamic_cast<juce::AudioProcessorValueTreeState::Parameter*>(params[i]);
+        auto* p = dynamic_cast<ZuHostParameter*>(params[i]);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->getParameterID(), processor.paramProfile.getParamID(i));
         EXPECT_EQ(p->getName(100), processor.paramProfile.getParamName(i));

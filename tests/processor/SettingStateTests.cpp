@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
@@ -539,6 +540,49 @@ TEST_F(SettingState, StoredFoldersReplaceDefaultsOnlyWhenUsable)
         s.getSettingFile();
         EXPECT_EQ(s.presetLocation.toString(), expected) << text;
     }
+}
+
+// A folder is drawn in the choosers' path box: one longer than any path the
+// system opens names no folder and is not kept, however long the file makes it.
+TEST_F(SettingState, AStoredFolderLongerThanAnyPathKeepsTheDefault)
+{
+    const auto pathOf = [this](int bytes)
+    {
+        const auto base = home.getFullPathName() + "/";
+        return base + juce::String::repeatedString("a", bytes - (int) base.getNumBytesAsUTF8());
+    };
+    const auto longest = pathOf(PATH_MAX - 1);
+    const juce::String tooLong[] = {pathOf(PATH_MAX), pathOf(1024 * 1024)};
+    for (int i = 0; i < 8; ++i)
+    {
+        for (const auto& text : tooLong)
+        {
+            writeSettings({{folderKeys[i], text}});
+            PluginSettingState s;
+            const auto before = folderForKey(s, i);
+            s.getSettingFile();
+            EXPECT_EQ(folderForKey(s, i), before) << folderKeys[i] << ", " << text.length() << " bytes";
+        }
+        writeSettings({{folderKeys[i], longest}});
+        PluginSettingState s;
+        s.getSettingFile();
+        EXPECT_EQ(folderForKey(s, i), longest) << folderKeys[i];
+    }
+
+    for (const auto& text : tooLong)
+    {
+        writeSettings({{"presetLocation", text}});
+        PluginSettingState s;
+        s.getSettingFile();
+        EXPECT_EQ(s.presetLocation.toString(), s.getDefaultPresetFolder()) << text.length() << " bytes";
+        // The next save writes the folder it kept.
+        s.setScaleFactor(2.0f);
+        EXPECT_EQ(readSettings()["presetLocation"], s.getDefaultPresetFolder());
+    }
+    writeSettings({{"presetLocation", longest}});
+    PluginSettingState s;
+    s.getSettingFile();
+    EXPECT_EQ(s.presetLocation.toString(), longest);
 }
 
 TEST_F(SettingState, MidiMapDuplicatesLoseToTheLowestController)
