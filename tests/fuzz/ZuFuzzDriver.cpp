@@ -890,7 +890,7 @@ struct Driver::Impl
         const bool thorough = ++inputs % fullCheckEvery == 0;
         // A preset is small beside the state that a save writes: after every
         // fourth one taken the state is saved.
-        const bool saved = loaded && (thorough || !isPresetOfPart() || ++presetsTaken % 4 == 0);
+        const bool saved = loaded && (thorough || !isSmallPreset() || ++presetsTaken % 4 == 0);
         if (editsFollow(taken))
         {
             const auto depth = thorough ? Depth::thorough : saved ? Depth::save : Depth::edits;
@@ -914,8 +914,8 @@ struct Driver::Impl
     // Whether the kind's documents load into the processor's trees: the state
     // and the presets of every kind.
     bool loadsIntoTrees() const { return kind != Kind::settings && kind != Kind::midi; }
-    // A preset of a part of the plug-in: a unit, chords or a scale.
-    bool isPresetOfPart() const { return loadsIntoTrees() && kind != Kind::state && kind != Kind::preset; }
+    // A unit, chord, chord set or scale preset: small beside the whole state.
+    bool isSmallPreset() const { return loadsIntoTrees() && kind != Kind::state && kind != Kind::preset; }
 
     // What the processor and the panels keep out of bounds after a load
     // (see valueOutOfBounds), or empty: the trees, and the names the panels
