@@ -12,8 +12,8 @@
 # The corpus grows in build/fuzz/corpus/KIND, seeded with the documents the
 # plug-in itself writes; tests/fuzz/regressions/KIND is read as well. An
 # input that fails is written as build/fuzz/findings/KIND/crash-...; keep it
-# under tests/fuzz/regressions/KIND/ once mended, where the normal suite
-# replays it. Logs: build/fuzz/logs/KIND.log. Each run has HOME, TMPDIR and
+# under tests/fuzz/regressions/KIND/ once mended (gzipped, as NAME.gz, when
+# it takes megabytes), where the normal suite replays it. Logs: build/fuzz/logs/KIND.log. Each run has HOME, TMPDIR and
 # an X display (Xvfb) of its own. ZU_FUZZ_WORKERS=N shares a kind's runs
 # among N processes (logs in build/fuzz/logs/KIND-workers/): the state and
 # whole-preset documents are large and slow to parse under the sanitizers.
@@ -26,11 +26,16 @@ root=$(pwd)
 # Memory bounds of one fuzz process, AddressSanitizer's shadow and quarantine
 # included. A good document peaks at about 290 MB resident (state), 380 MB
 # (unit presets) and 550 MB (whole presets), and allocates no block above
-# 2 MB; libFuzzer also holds its corpus, up to 1 MB an input. A load that
+# 2 MB; libFuzzer also holds its corpus, up to 1 MB an input (18 MB for the
+# few that hold a stretched value). A load that
 # takes more than 512 MB in one block (the plug-in reads no file or archive
 # entry above 33 MB) or drives the process past 3 GB is reported.
 rss_limit_mb=3072
 malloc_limit_mb=512
+# The longest input: libFuzzer's own mutations keep to 1 MB, but the drivers'
+# mutator stretches a value to as much as 16 MB, within 18 MB in all
+# (zufuzz::Mutator::maxStretchedSize).
+max_len=$((18 << 20))
 
 build() {
     ZU_FUZZ_BUILD=1 scripts/setup.sh
@@ -91,8 +96,20 @@ run_kind() (
         DISPLAY="$display" TMPDIR="$scratch" ZU_FUZZ_KIND="$kind" ZU_FUZZ_WRITE_SEEDS="$corpus" \
             build/fuzz/tests/fuzz/libfuzzer/zu_fuzz
     fi
+    # The kept inputs as they are, and those kept gzipped (NAME.gz: an input
+    # of megabytes) as they inflate.
     local dirs=("$corpus")
-    [ -d "$regressions" ] && dirs+=("$regressions")
+    if [ -d "$regressions" ]; then
+        mkdir -p "$scratch/regressions"
+        local kept
+        for kept in "$regressions"/*; do
+            case "$kept" in
+            *.gz) gzip -dc "$kept" >"$scratch/regressions/$(basename "$kept" .gz)" ;;
+            *) if [ -f "$kept" ]; then cp "$kept" "$scratch/regressions/"; fi ;;
+            esac
+        done
+        dirs+=("$scratch/regressions")
+    fi
 
     # Several workers share the runs; each writes its own log beside the main
     # one. The documents are large from the start: libFuzzer's growing length
@@ -116,7 +133,7 @@ run_kind() (
             ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1" \
             UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
             exec setsid "$root/build/fuzz/tests/fuzz/libfuzzer/zu_fuzz" "${options[@]}" -timeout=10 \
-            -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" -max_len=1048576 \
+            -rss_limit_mb="$rss_limit_mb" -malloc_limit_mb="$malloc_limit_mb" -max_len="$max_len" \
             -print_final_stats=1 -artifact_prefix="$findings/" "$@" "${dirs[@]}"
     ) >"$logs/$kind.log" 2>&1 &
     fuzzer=$!

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz mutator builds the structures that byte mutations never reach,
-// and the archives it writes are what their headers say they are, as JUCE
-// reads them.
+// the archives it writes are what their headers say they are, as JUCE reads
+// them, and a value it stretches to megabytes keeps its document readable.
 #include "ZuFuzzMutator.h"
 #include "ZuFuzzXml.h"
 #include "ZuFuzzZip.h"
+#include "ZuTextBounds.h"
+#include "ZuXmlGuard.h"
 
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -66,6 +71,36 @@ std::set<std::string> structuresIn(const Bytes& doc, const std::map<std::string,
                 found.insert(e.parent < 0    ? "an attribute twice in the root"
                              : e.inSnapshots ? "an attribute twice in a stored snapshot"
                                              : "an attribute twice in a live node");
+    }
+    for (const auto& a : map.attributes)
+    {
+        const auto value = map.valueOf(a);
+        const auto& e = map.elements[(size_t) a.element];
+        if (value.size() >= size_t(1) << 20)
+            found.insert(value.find('&') != std::string_view::npos ? "a value stretched with references"
+                         : std::any_of(value.begin(), value.end(), [](char c) { return (uint8_t) c >= 0x80; })
+                             ? "a value stretched with characters of several bytes"
+                         : value.substr(0, 7) == "CT:100 " ? "a name stretched with its own text"
+                                                           : "a number stretched with its own text");
+        else if (value.size() > 300 &&
+                 std::all_of(value.begin(), value.end(),
+                             [](char c) { return std::isdigit((uint8_t) c) != 0 || c == '-' || c == 'e'; }))
+            found.insert("a number of hundreds of digits");
+        else if (zu::readsAsNonFiniteNumber(juce::String::fromUTF8(value.data(), (int) value.size())))
+            found.insert(e.parent < 0    ? "a number in the root that reads as no finite number"
+                         : e.inSnapshots ? "a number in a stored snapshot that reads as no finite number"
+                                         : "a number in a live node that reads as no finite number");
+    }
+    for (const auto& e : map.elements)
+    {
+        int numbers = 0;
+        for (uint32_t a = 0; a < e.numAttributes; ++a)
+        {
+            const auto value = map.valueOf(map.attributes[e.firstAttribute + a]);
+            numbers += zu::readsAsNonFiniteNumber(juce::String::fromUTF8(value.data(), (int) value.size())) ? 1 : 0;
+        }
+        if (numbers >= 2 && (int) e.numAttributes == numbers)
+            found.insert("every number of a node that reads as no finite number");
     }
     for (const auto& tag : map.endTags)
     {
@@ -151,7 +186,13 @@ TEST(FuzzMutator, StructuralMutationsOfAStateBuildEveryStructureTheParsersMustSu
          {"a run deeper than any guard allows", "a quote inside an end tag", "an attribute twice in the root",
           "an attribute twice in a stored snapshot", "an attribute twice in a live node",
           "the unit nodes of snapmain changed", "the unit nodes of modsnapmain changed",
-          "the unit nodes of seqmain changed", "the unit nodes of modmain changed"})
+          "the unit nodes of seqmain changed", "the unit nodes of modmain changed",
+          "a number in the root that reads as no finite number",
+          "a number in a stored snapshot that reads as no finite number",
+          "a number in a live node that reads as no finite number",
+          "every number of a node that reads as no finite number", "a number of hundreds of digits",
+          "a name stretched with its own text", "a number stretched with its own text",
+          "a value stretched with characters of several bytes", "a value stretched with references"})
         EXPECT_EQ(found.count(wanted), 1u) << "never built: " << wanted;
 }
 
@@ -196,4 +237,35 @@ TEST(FuzzMutator, ArchiveMutationsMakeHeadersDisagreeWithTheData)
     for (const char* wanted : {"another entry count", "a small declared size over a large stream",
                                "another declared size", "an entry cut short"})
         EXPECT_EQ(found.count(wanted), 1u) << "never built: " << wanted;
+}
+
+TEST(FuzzMutator, AStretchedValueKeepsItsDocumentReadableAndTheInputWithinItsBound)
+{
+    const auto seed = stateLikeDocument();
+    ASSERT_TRUE(zu::screenXml(reinterpret_cast<const char*>(seed.data()), seed.size()).accepted);
+
+    // A stretch alone keeps whole characters and references, so the screen
+    // takes what it took; the values it builds reach 1 to 16 MB.
+    zufuzz::Mutator mutator(23);
+    size_t stretches = 0, shortest = SIZE_MAX, longest = 0;
+    for (int i = 0; i < 800; ++i)
+    {
+        Bytes doc = seed;
+        mutator.mutateOnce(doc, {seed});
+        if (doc.size() < seed.size() + (size_t(1) << 20) - 64)
+            continue;
+        ++stretches;
+        shortest = std::min(shortest, doc.size());
+        longest = std::max(longest, doc.size());
+        EXPECT_TRUE(zu::screenXml(reinterpret_cast<const char*>(doc.data()), doc.size()).accepted)
+            << "a stretch of " << doc.size() << " bytes made the document unreadable";
+    }
+    EXPECT_GE(stretches, 5u);
+    EXPECT_LT(shortest, size_t(3) << 20);
+    EXPECT_GT(longest, size_t(12) << 20);
+
+    // Mutated inputs keep to the plain bound, but those holding a stretched
+    // value, which keep to the larger one.
+    for (int i = 0; i < 200; ++i)
+        EXPECT_LE(mutator.mutate({seed}).size(), zufuzz::Mutator::maxStretchedSize);
 }

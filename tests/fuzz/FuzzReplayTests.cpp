@@ -37,6 +37,14 @@ int replayRuns(zufuzz::Kind kind)
     return kind == zufuzz::Kind::state || kind == zufuzz::Kind::preset ? 250 : 1000;
 }
 
+// Values stretched to megabytes: a dozen a kind, of 1 to 2 MB, take every
+// reader past the bound of names by far; more and longer ones cost the suite
+// minutes where a reader is slow with them (libFuzzer runs by hand take 1 to
+// 16 MB).
+constexpr zufuzz::Stretches replayStretches{1, 12};
+
+// The kept inputs of a kind. One that takes megabytes (a value stretched to
+// its limit) is kept gzipped, as NAME.gz, and replayed as it inflates.
 std::vector<Bytes> regressionInputs(const char* kind)
 {
     std::vector<Bytes> inputs;
@@ -46,7 +54,15 @@ std::vector<Bytes> regressionInputs(const char* kind)
     for (const auto& file : files)
     {
         juce::MemoryBlock block;
-        file.loadFileAsData(block);
+        if (file.hasFileExtension(".gz"))
+        {
+            juce::GZIPDecompressorInputStream in(new juce::FileInputStream(file), true,
+                                                 juce::GZIPDecompressorInputStream::gzipFormat);
+            juce::MemoryOutputStream out(block, false);
+            out.writeFromInputStream(in, -1);
+        }
+        else
+            file.loadFileAsData(block);
         const auto* p = static_cast<const uint8_t*>(block.getData());
         inputs.emplace_back(p, p + block.getSize());
     }
@@ -77,7 +93,7 @@ TEST_P(FuzzReplay, WrittenDocumentsRegressionsAndMutationsLeaveThePluginWhole)
     std::vector<Bytes> inputs = seeds;
     for (auto& input : regressionInputs(kind.name))
         inputs.push_back(std::move(input));
-    zufuzz::Mutator mutator(20240601u + (uint32_t) kind.kind);
+    zufuzz::Mutator mutator(20240601u + (uint32_t) kind.kind, replayStretches);
     for (int i = 0, runs = replayRuns(kind.kind); i < runs; ++i)
         inputs.push_back(mutator.mutate(seeds));
 

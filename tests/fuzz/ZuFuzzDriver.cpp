@@ -24,6 +24,8 @@
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -878,23 +880,64 @@ struct Driver::Impl
             !written.empty())
             return written;
 
+        // Whatever a document brought is held to its bounds before anything
+        // plays it, keeps it or draws it.
+        const bool loaded = loadsIntoTrees() && (kind == Kind::state || taken);
+        if (loaded)
+            if (auto kept = boundsKept(); !kept.empty())
+                return "after the load, " + kept;
+
         const bool thorough = ++inputs % fullCheckEvery == 0;
+        // A preset is small beside the state that a save writes: after every
+        // fourth one taken the state is saved.
+        const bool saved = loaded && (thorough || !isSmallPreset() || ++presetsTaken % 4 == 0);
         if (editsFollow(taken))
         {
-            // A unit preset is small beside the state that a save writes:
-            // every fourth one is saved.
-            const auto depth = thorough                                          ? Depth::thorough
-                               : frame == nullptr || ++unitPresetsTaken % 4 == 0 ? Depth::save
-                                                                                 : Depth::edits;
+            const auto depth = thorough ? Depth::thorough : saved ? Depth::save : Depth::edits;
             if (auto failed =
                     editSwitchSaveAndCheck(*processor, *reader, editedUnits(), fingerprint(data, size), depth);
                 !failed.empty())
                 return failed;
         }
+        else if (saved)
+        {
+            if (auto wrong = checkSave(chunkNow(), thorough); !wrong.empty())
+                return "the save after the load: " + wrong;
+        }
 
         if (thorough)
             return fullCheck();
         resetAfter(changes.count != 0);
+        return {};
+    }
+
+    // Whether the kind's documents load into the processor's trees: the state
+    // and the presets of every kind.
+    bool loadsIntoTrees() const { return kind != Kind::settings && kind != Kind::midi; }
+    // A unit, chord, chord set or scale preset: small beside the whole state.
+    bool isSmallPreset() const { return loadsIntoTrees() && kind != Kind::state && kind != Kind::preset; }
+
+    // What the processor and the panels keep out of bounds after a load
+    // (see valueOutOfBounds), or empty: the trees, and the names the panels
+    // draw beside them.
+    std::string boundsKept()
+    {
+        if (auto found = valueOutOfBounds(*processor); !found.empty())
+            return found;
+        std::vector<std::pair<std::string, juce::String>> names;
+        if (editor != nullptr && editor->getMainPanel() != nullptr)
+            names.emplace_back("the preset button", editor->getMainPanel()->menuPanel.presetButton.getButtonText());
+        if (chordEditor != nullptr)
+            names.emplace_back("the chord note editor's preset button", chordEditor->getPresetButton().getButtonText());
+        if (chordSet != nullptr)
+            names.emplace_back("the chord set's preset button", chordSet->getMenuPanel().presetButton.getButtonText());
+        if (kind == Kind::scale)
+            names.emplace_back("the scale panel's preset button", scaleType1().presetButton.getButtonText());
+        if (scaleEditor != nullptr)
+            names.emplace_back("the scale key editor's preset button", scaleEditor->presetButton.getButtonText());
+        for (const auto& [what, name] : names)
+            if (auto found = nameOutOfBounds(what, name); !found.empty())
+                return found;
         return {};
     }
 
@@ -1012,7 +1055,7 @@ struct Driver::Impl
     int64_t settingsVersion = 0;
     int fullCheckEvery = 1;
     int64_t inputs = 0;
-    int64_t unitPresetsTaken = 0;
+    int64_t presetsTaken = 0;
     ChangeCounter changes;
     std::vector<juce::ValueTree> watched;
 };

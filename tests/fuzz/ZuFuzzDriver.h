@@ -7,9 +7,10 @@
 // handlers, the audio block for MIDI), then checks that the plug-in is still
 // whole: a block plays, a refused document changed nothing, nothing was
 // written under HOME, no load took far more memory than a document can need,
-// a state or preset that was taken survives a user's edits, snapshot
-// switches and saves (ZuFuzzEditRound.h), and a known good document loads to
-// exactly its state.
+// a state or preset that was taken left no number that is not finite and no
+// name longer than a name may be in the trees, the names the panels show or
+// the save, it survives a user's edits, snapshot switches and saves
+// (ZuFuzzEditRound.h), and a known good document loads to exactly its state.
 //
 // libFuzzer runs them with sanitizers (ZuFuzzEntry.cpp, scripts/fuzz.sh); the
 // normal suite replays a fixed set of mutated seeds through the same drivers
@@ -61,9 +62,12 @@ public:
     // is checked for what it may not do (a refused document changes no tree
     // and no current file, a block plays, nothing is written under HOME, a
     // load adds no more than 512 MB to the peak memory); after every state
-    // chunk, whole preset and unit preset that was taken, a unit's values
-    // are edited in two snapshots and the state is saved and read back
-    // (every fourth unit preset only: a save costs many times its load);
+    // chunk and preset that was taken, the trees and the names the panels
+    // show hold every value within its bounds; after every state chunk,
+    // whole preset and unit preset that was taken, a unit's values are
+    // edited in two snapshots and the state is saved and read back (after
+    // every fourth unit, chord or scale preset only, which are saved without
+    // the edits: a save costs many times their load);
     // every fullCheckEvery-th input is checked thoroughly (every unit's
     // models, JUCE's parser on the save), then restores the base state and
     // loads the good document, comparing whole state chunks. Between those,

@@ -4,10 +4,14 @@
 #include "ModelTreeCompare.h"
 #include "SameState.h"
 #include "ZuFuzzXml.h"
+#include "ZuParamTrees.h"
+#include "ZuTextBounds.h"
 #include "ZuUnits.h"
 #include "ZuXmlGuard.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string_view>
 #include <unordered_set>
 
@@ -159,13 +163,35 @@ std::string sameElement(const juce::XmlElement& theirs, const juce::ValueTree& o
             return differs;
     return {};
 }
-// The same comparison against a plain scan of the text, which keeps every
-// attribute it meets: a tenth of the cost of JUCE's parser. The scan's lists
-// are kept from call to call (message thread only).
-std::string sameCounts(const zu::statetext::Document& ours, const char* text, size_t length)
+
+// A plain scan of a save's text, which keeps every attribute it meets: a
+// tenth of the cost of JUCE's parser. Its lists are kept from call to call
+// (message thread only).
+const xml::Map& scanOf(const char* text, size_t length)
 {
     static xml::Map map;
     map.scan(reinterpret_cast<const uint8_t*>(text), length);
+    return map;
+}
+
+// JUCE's parser appends each reference in a value to all of the value read
+// before it, so a value of megabytes of references takes it minutes (a
+// number's place keeps any text that reads as a finite number, and the
+// writer gives every character beyond ASCII as a reference). A save with a
+// value longer than this is compared with the plain scan instead.
+constexpr size_t longestValueForJuce = 64 << 10;
+
+size_t longestValue(const xml::Map& map)
+{
+    size_t longest = 0;
+    for (const auto& a : map.attributes)
+        longest = std::max(longest, a.valueEnd - a.valueStart);
+    return longest;
+}
+
+// The same comparison as sameElement's against the plain scan.
+std::string sameCounts(const zu::statetext::Document& ours, const xml::Map& map)
+{
     std::vector<juce::ValueTree> preorder;
     for (auto it = ours.children.rbegin(); it != ours.children.rend(); ++it)
         preorder.push_back(*it);
@@ -187,6 +213,43 @@ std::string sameCounts(const zu::statetext::Document& ours, const char* text, si
                    std::to_string(node.getNumProperties()) + " (an attribute given twice?)";
     }
     return preorder.empty() ? std::string() : "our parser read more elements than the save holds";
+}
+
+// The start of a text for a message, and its length where it is long.
+std::string excerpt(const juce::String& text)
+{
+    const auto start = text.substring(0, 40).toStdString();
+    return text.length() > 40 ? start + "...\" (" + std::to_string(text.length()) + " characters)" : start + "\"";
+}
+
+// Whether a text reads as a finite number, all of it, as the host
+// parameters are written (a number in its shortest form).
+bool readsAsFiniteNumber(const juce::String& text)
+{
+    const auto* start = text.toRawUTF8();
+    const auto* end = start + text.getNumBytesAsUTF8();
+    double value = 0.0;
+    const auto [at, error] = std::from_chars(start, end, value);
+    return error == std::errc() && at == end && std::isfinite(value);
+}
+
+// The first of the three trees (main, param, snapshots) that holds a value
+// out of its bounds against a new instance's, with where; a tree that is
+// missing counts as one.
+std::string treesOutOfBounds(const std::vector<juce::ValueTree>& trees, const std::string& whose)
+{
+    const juce::ValueTree* layouts[] = {&ZuParamBase::layoutMainTree(), &ZuParamBase::layoutParamTree(),
+                                        &ZuParamBase::layoutSnapTree()};
+    for (const auto* layout : layouts)
+    {
+        const auto tree = std::find_if(trees.begin(), trees.end(),
+                                       [layout](const juce::ValueTree& t) { return t.hasType(layout->getType()); });
+        if (tree == trees.end())
+            return whose + " has no tree " + layout->getType().toString().toStdString();
+        if (const auto found = zu::unitops::findValueOutOfBounds(*tree, *layout); found.isNotEmpty())
+            return whose + " holds a value out of its bounds: " + found.toStdString();
+    }
+    return {};
 }
 } // namespace
 
@@ -226,12 +289,28 @@ std::string firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock&
            std::string(y.substr(from, 80)) + "\"";
 }
 
-std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce)
+std::string nameOutOfBounds(const std::string& what, const juce::String& name)
+{
+    if (zu::isWithinNameBound(name))
+        return {};
+    return what + " is longer than a name may be: \"" + excerpt(name);
+}
+
+std::string valueOutOfBounds(ZumiraboxAudioProcessor& p)
+{
+    if (auto found = treesOutOfBounds({p.mainTree, p.paramTree, p.snapTree}, "the processor"); !found.empty())
+        return found;
+    return nameOutOfBounds("the processor's preset name", p.presetName.toString());
+}
+
+std::string checkSave(const juce::MemoryBlock& chunk, bool withJuce)
 {
     if (chunk.getSize() <= 9)
         return "the save is empty";
     const auto* text = static_cast<const char*>(chunk.getData()) + 8;
     const auto length = std::min<size_t>(juce::ByteOrder::littleEndianInt(text - 4), chunk.getSize() - 8);
+    if (length > zu::maxStateDocumentBytes)
+        return "the save holds " + std::to_string(length >> 20) + " MB, more than the plug-in reads";
     // A save goes into presets as well, which every reader screens.
     if (!zu::screenXml(text, length).accepted)
         return "the screen refuses the save";
@@ -239,11 +318,18 @@ std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce)
     if (!ours.has_value())
         return "our parser does not read the save";
     std::unordered_set<const void*> names;
-    for (const auto& attribute : ours->attributes)
-        if (!names.insert(attribute.first.getCharPointer().getAddress()).second)
-            return "the save's root has " + attribute.first.toString().toStdString() + " twice";
-    if (!withJuce)
-        return sameCounts(*ours, text, length);
+    for (const auto& [name, value] : ours->attributes)
+    {
+        if (!names.insert(name.getCharPointer().getAddress()).second)
+            return "the save's root has " + name.toString().toStdString() + " twice";
+        if (!readsAsFiniteNumber(value))
+            return "the save's root gives " + name.toString().toStdString() + " as \"" + excerpt(value) +
+                   ", which reads as no finite number";
+    }
+    if (auto found = treesOutOfBounds(ours->children, "the save"); !found.empty())
+        return found;
+    if (const auto& scan = scanOf(text, length); !withJuce || longestValue(scan) > longestValueForJuce)
+        return sameCounts(*ours, scan);
 
     const auto theirs = juce::parseXML(juce::String::fromUTF8(text, (int) length));
     if (theirs == nullptr)
@@ -305,8 +391,8 @@ std::string editSwitchSaveAndCheck(ZumiraboxAudioProcessor& p, ZumiraboxAudioPro
 
     juce::MemoryBlock saved, again;
     p.getStateInformation(saved);
-    if (auto differs = saveReadsAlike(saved, thorough); !differs.empty())
-        return "the save after edits and switches: " + differs;
+    if (auto wrong = checkSave(saved, thorough); !wrong.empty())
+        return "the save after edits and switches: " + wrong;
     reader.setStateInformation(saved.getData(), (int) saved.getSize());
     reader.getStateInformation(again);
     if (!sameState(saved, again))

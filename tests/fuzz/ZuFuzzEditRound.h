@@ -7,9 +7,11 @@
 // snapshot (B), the same two values edited there, and a switch back. Then
 // both edits must be where they were made, the models must hold what the
 // trees say, a save must read alike with JUCE's parser and ours (so with no
-// attribute twice), and another instance that loads the save (as a host
-// opening the project again) must hold the edits and save the same bytes. A document that loses a node the edits and
-// switches need, or that makes the trees and the models disagree, shows here, however whole the load itself looked.
+// attribute twice) and hold no value out of its bounds, and another instance
+// that loads the save (as a host opening the project again) must hold the
+// edits and save the same bytes. A document that loses a node the edits and
+// switches need, or that makes the trees and the models disagree, shows
+// here, however whole the load itself looked.
 // Message thread only.
 
 #include "PluginProcessor.h"
@@ -55,8 +57,20 @@ bool sameState(const juce::MemoryBlock& a, const juce::MemoryBlock& b);
 // Where two chunks first differ, with the text around it.
 std::string firstDifference(const juce::MemoryBlock& a, const juce::MemoryBlock& b);
 
-// A state chunk's document read by our parser and by JUCE's (or, without,
-// by a plain scan that keeps every attribute): where they disagree (an
-// element, an attribute count, an attribute given twice), or empty.
-std::string saveReadsAlike(const juce::MemoryBlock& chunk, bool withJuce);
+// What a saved state chunk holds that it may not, or empty: a document the
+// screen refuses or our parser does not read; a root attribute (a host
+// parameter) that reads as no finite number, or a tree value out of its
+// bounds (see valueOutOfBounds); a reading by JUCE's parser (or, without,
+// by a plain scan that keeps every attribute) that differs from ours: an
+// element, an attribute count, an attribute given twice.
+std::string checkSave(const juce::MemoryBlock& chunk, bool withJuce);
+
+// Where the processor keeps a value that a load must have held to its
+// bounds, or empty: a number that is not finite or a name longer than
+// zu::maxNameLength in its three trees (compared with a new instance's, see
+// zu::unitops::findValueOutOfBounds), or a preset name beside them too long.
+std::string valueOutOfBounds(ZumiraboxAudioProcessor& p);
+// What a name kept outside the trees (what, for the message) exceeds, or
+// empty when it is within zu::maxNameLength.
+std::string nameOutOfBounds(const std::string& what, const juce::String& name);
 } // namespace zufuzz

@@ -14,8 +14,6 @@ namespace zufuzz
 {
 namespace
 {
-constexpr size_t maxSize = 1 << 20;
-
 const std::array<const char*, 16> awkwardNumbers{
     "0",    "-1",        "2147483647",  "-2147483648", "2147483648", "1e309",      "nan", "inf",
     "-inf", "0.0000001", "99999999999", "-0",          "1e-320",     "0x7fffffff", "",    "3.40282e+39"};
@@ -61,14 +59,54 @@ const std::array<std::string_view, 4> unitContainers{"snapmain", "modsnapmain", 
 
 const std::array<const char*, 8> otherNumbers{"0", "1", "4", "9", "-1", "0.5", "127", "2.5"};
 
+// Numbers as text that no value may keep as it stands: not finite as a double
+// in every spelling a reader of numbers takes (signs, cases, a payload, a
+// space before or after, a hexadecimal float), or finite as a double but not
+// as a float.
+const std::array<const char*, 22> nonFiniteNumbers{"nan",   "-nan",    "NaN",    "NAN",      "+nan",     "nan(0x7ff)",
+                                                   "inf",   "-inf",    "+inf",   "INF",      "Infinity", "-Infinity",
+                                                   "1e309", "-1e400",  "1E+999", "1.8e308",  " nan",     "inf ",
+                                                   "1e39",  "-3.5e38", "1e309x", "-0x1p9999"};
+// Integers beyond the integer types a reader may convert to.
+const std::array<const char*, 3> hugeIntegers{"18446744073709551616", "-9223372036854775809", "2147483648"};
+
+// What a value is stretched with, besides its own text: characters that take
+// two to four bytes, and references that a reader expands.
+const std::array<const char*, 5> wideCharacters{"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9d\x84\x9e", "\xef\xbf\xbd",
+                                                "\xd0\x96"};
+const std::array<const char*, 4> references{"&amp;", "&#233;", "&#x1D11E;", "&quot;"};
+
 bool isNumberByte(uint8_t c)
 {
     return std::isdigit(c) != 0 || c == '.' || c == '-' || c == 'e' || c == '+';
 }
 
+bool isNumber(std::string_view value)
+{
+    return !value.empty() && std::all_of(value.begin(), value.end(), isNumberByte);
+}
+
+// A value that reads as a name: text with a letter in it.
+bool isName(std::string_view value)
+{
+    return std::any_of(value.begin(), value.end(), [](char c) { return std::isalpha((unsigned char) c) != 0; });
+}
+
+bool anyValue(std::string_view)
+{
+    return true;
+}
+
 void insertAt(Bytes& bytes, size_t at, std::string_view text)
 {
     bytes.insert(bytes.begin() + (std::ptrdiff_t) std::min(at, bytes.size()), text.begin(), text.end());
+}
+
+// The bytes from..to replaced by text.
+void replaceRange(Bytes& bytes, size_t from, size_t to, std::string_view text)
+{
+    bytes.erase(bytes.begin() + (std::ptrdiff_t) from, bytes.begin() + (std::ptrdiff_t) to);
+    insertAt(bytes, from, text);
 }
 
 // A host chunk as JUCE writes XML into one (AudioProcessor::copyXmlToBinary):
@@ -95,10 +133,11 @@ Bytes Mutator::mutate(const std::vector<Bytes>& seeds)
 {
     Bytes bytes = seeds.empty() ? Bytes() : seeds[below(seeds.size())];
     const size_t count = 1 + below(4);
+    stretched = false;
     for (size_t i = 0; i < count; ++i)
         mutateOnce(bytes, seeds);
-    if (bytes.size() > maxSize)
-        bytes.resize(maxSize);
+    if (const size_t bound = stretched ? maxStretchedSize : maxSize; bytes.size() > bound)
+        bytes.resize(bound);
     return bytes;
 }
 
@@ -195,22 +234,12 @@ bool Mutator::mutateStructure(Bytes& bytes)
     map.scan(bytes);
     if (map.elements.empty())
         return false;
-    bool changed = false;
-    switch (below(5))
-    {
-    case 0:
-        changed = junkInEndTag(bytes);
-        break;
-    case 1:
-        changed = nestingBehind(bytes);
-        break;
-    case 2:
-        changed = duplicateAttribute(bytes);
-        break;
-    default:
-        changed = moveElement(bytes);
-        break;
-    }
+    // Each mutation as often as it stands in the table.
+    using Mutation = bool (Mutator::*)(Bytes&);
+    static constexpr Mutation mutations[] = {
+        &Mutator::junkInEndTag,    &Mutator::nestingBehind, &Mutator::duplicateAttribute, &Mutator::nonFiniteNumber,
+        &Mutator::nonFiniteNumber, &Mutator::stretchValue,  &Mutator::moveElement,        &Mutator::moveElement};
+    const bool changed = (this->*pick(mutations))(bytes);
     if (changed)
         fitChunkLength(bytes);
     return changed;
@@ -274,9 +303,10 @@ bool Mutator::nestingBehind(Bytes& bytes)
 
 std::string Mutator::otherValue(std::string_view value)
 {
-    const bool number = !value.empty() && std::all_of(value.begin(), value.end(), isNumberByte);
-    if (!number)
-        return below(2) == 0 ? std::string(value) + "x" : std::string("1");
+    // A value stretched to megabytes is not copied: the copy would double
+    // the input.
+    if (!isNumber(value))
+        return below(2) == 0 && value.size() <= 4096 ? std::string(value) + "x" : std::string("1");
     if (below(4) == 0)
         return awkwardNumbers[below(awkwardNumbers.size())];
     for (;;)
@@ -284,32 +314,36 @@ std::string Mutator::otherValue(std::string_view value)
             return std::string(other);
 }
 
+// One of the attributes whose value passes fits, at random: a third of the
+// time one of the root's (the host parameters of a state), a third one of a
+// stored snapshot's, otherwise any; any where the place has none. Null when
+// no value fits.
+const xml::Attribute* Mutator::someAttribute(bool (*fits)(std::string_view))
+{
+    const auto place = below(3);
+    const auto pickWhere = [&](auto&& inPlace)
+    {
+        // One of them at random, in one pass.
+        const xml::Attribute* chosen = nullptr;
+        size_t seen = 0;
+        for (const auto& a : map.attributes)
+            if (inPlace(a) && fits(map.valueOf(a)) && below(++seen) == 0)
+                chosen = &a;
+        return chosen;
+    };
+    const xml::Attribute* chosen = nullptr;
+    if (place == 0)
+        chosen = pickWhere([](const xml::Attribute& a) { return a.element == 0; });
+    else if (place == 1)
+        chosen = pickWhere([this](const xml::Attribute& a) { return map.elements[(size_t) a.element].inSnapshots; });
+    return chosen != nullptr ? chosen : pickWhere([](const xml::Attribute&) { return true; });
+}
+
 bool Mutator::duplicateAttribute(Bytes& bytes)
 {
-    if (map.attributes.empty())
+    const auto* chosen = someAttribute(anyValue);
+    if (chosen == nullptr)
         return false;
-    const xml::Attribute* chosen = &pick(map.attributes);
-    const auto& root = map.elements.front();
-    switch (below(3))
-    {
-    case 0: // one of the root's
-        if (root.numAttributes > 0)
-            chosen = &map.attributes[root.firstAttribute + below(root.numAttributes)];
-        break;
-    case 1: // one of a stored snapshot's, where the document has any
-        for (int tries = 0; tries < 32; ++tries)
-        {
-            const auto& a = pick(map.attributes);
-            if (map.elements[(size_t) a.element].inSnapshots)
-            {
-                chosen = &a;
-                break;
-            }
-        }
-        break;
-    default: // any
-        break;
-    }
     const auto a = *chosen;
     const auto& element = map.elements[(size_t) a.element];
     const std::string copy = std::string(map.nameOf(a)) + "=\"" + otherValue(map.valueOf(a)) + "\"";
@@ -325,6 +359,100 @@ bool Mutator::duplicateAttribute(Bytes& bytes)
         insertAt(bytes, element.tagEnd - (bytes[element.tagEnd - 2] == '/' ? 2 : 1), " " + copy);
         break;
     }
+    return true;
+}
+
+// Text in place of a number that reads as no finite number: mostly one of
+// the spellings above, sometimes hundreds of digits, beyond a double's range
+// as an integer or brought back into it by an exponent only after a reader
+// that takes the digits first has overflowed, or an integer too large.
+std::string Mutator::nonFiniteText()
+{
+    if (below(4) != 0)
+        return pick(nonFiniteNumbers);
+    const size_t digits = 309 + below(700);
+    switch (below(4))
+    {
+    case 0:
+        return std::string(digits, '9');
+    case 1:
+        return "-1" + std::string(digits, '0');
+    case 2:
+        return "1" + std::string(digits, '0') + "e-" + std::to_string(digits - 10);
+    default:
+        return pick(hugeIntegers);
+    }
+}
+
+bool Mutator::nonFiniteNumber(Bytes& bytes)
+{
+    const auto* chosen = someAttribute(isNumber);
+    if (chosen == nullptr)
+        return false;
+    if (below(4) != 0)
+    {
+        replaceRange(bytes, chosen->valueStart, chosen->valueEnd, nonFiniteText());
+        return true;
+    }
+    // Every number of its element, in one pass over the bytes.
+    const auto& element = map.elements[(size_t) chosen->element];
+    Bytes out;
+    out.reserve(bytes.size() + 16 * element.numAttributes);
+    size_t from = 0;
+    for (uint32_t i = 0; i < element.numAttributes; ++i)
+    {
+        const auto& a = map.attributes[element.firstAttribute + i];
+        if (!isNumber(map.valueOf(a)))
+            continue;
+        const std::string_view text = pick(nonFiniteNumbers);
+        out.insert(out.end(), bytes.begin() + (std::ptrdiff_t) from, bytes.begin() + (std::ptrdiff_t) a.valueStart);
+        out.insert(out.end(), text.begin(), text.end());
+        from = a.valueEnd;
+    }
+    out.insert(out.end(), bytes.begin() + (std::ptrdiff_t) from, bytes.end());
+    bytes = std::move(out);
+    return true;
+}
+
+bool Mutator::stretchValue(Bytes& bytes)
+{
+    if (stretches.count == 0)
+        return false;
+    const auto* chosen = below(2) == 0 ? someAttribute(isName) : someAttribute(anyValue);
+    if (chosen == nullptr)
+        return false;
+    const std::string value(map.valueOf(*chosen));
+    // Room for the mutations after this one within the bound.
+    const size_t rest = bytes.size() - value.size();
+    const size_t room = maxStretchedSize - (1 << 20);
+    if (rest + (1 << 20) > room)
+        return false;
+    // From 1 to 16 MB, as many below 4 MB as above (with four bands): the
+    // value's own text repeated, or a character of several bytes, or a
+    // reference.
+    const size_t band = size_t(1 << 20) << below((size_t) std::max(1, stretches.bands));
+    const size_t length = std::min(band + below(band), room - rest);
+    std::string unit;
+    switch (below(3))
+    {
+    case 0:
+        unit = value.empty() ? std::string("x") : value;
+        break;
+    case 1:
+        unit = pick(wideCharacters);
+        break;
+    default:
+        unit = pick(references);
+        break;
+    }
+    std::string longer = value;
+    longer.reserve(length);
+    while (longer.size() + unit.size() <= length)
+        longer += unit;
+    replaceRange(bytes, chosen->valueStart, chosen->valueEnd, longer);
+    stretched = true;
+    if (stretches.count > 0)
+        --stretches.count;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // kind (scripts/fuzz.sh sets it). Half of the mutations are libFuzzer's own,
 // half ZuFuzzMutator's, which build what libFuzzer's almost never do (deep
 // runs behind a construct, attributes given twice, nodes removed or moved,
+// numbers that read as no finite number, values stretched to megabytes,
 // archives whose headers disagree with their data). The process runs with a
 // HOME and a TMPDIR of its own, made here and removed at exit, so that no
 // run reads or writes a user's settings or presets.
@@ -110,8 +111,11 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed)
 {
     static zufuzz::Mutator mutator(0);
+    // libFuzzer's own mutations keep to the mutator's plain bound: only a
+    // value stretched on purpose takes an input past it (scripts/fuzz.sh
+    // lets inputs be as long as that).
     if (seed % 2 == 0)
-        return LLVMFuzzerMutate(data, size, maxSize);
+        return LLVMFuzzerMutate(data, size, std::min(maxSize, std::max(size, zufuzz::Mutator::maxSize)));
     mutator.reseed(seed / 2);
     zufuzz::Bytes bytes(data, data + size);
     mutator.mutateOnce(bytes, driver->seeds());
