@@ -2,6 +2,7 @@
 #include "ZuFuzzMutator.h"
 
 #include "ZuFuzzZip.h"
+#include "ZuXmlGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -442,8 +443,23 @@ bool Mutator::stretchValue(Bytes& bytes)
         unit = pick(wideCharacters);
         break;
     default:
+    {
+        // References spaced by wide characters: a value of more references
+        // than the screen takes would only test the screen, which its own
+        // tests and a kept regression do.
+        const size_t already = (size_t) std::count(value.begin(), value.end(), '&');
+        const size_t allowed = zu::maxXmlReferencesInValue - std::min(zu::maxXmlReferencesInValue, already + 1);
+        if (allowed == 0)
+        {
+            unit = pick(wideCharacters);
+            break;
+        }
         unit = pick(references);
+        const std::string filler = pick(wideCharacters);
+        while ((length - value.size()) / unit.size() > allowed)
+            unit += filler;
         break;
+    }
     }
     std::string longer = value;
     longer.reserve(length);
