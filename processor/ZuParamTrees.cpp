@@ -79,41 +79,31 @@ juce::ValueTree buildMainTree()
     return m;
 }
 
-// The three trees every new instance starts with. Built once per process by
-// the first instance (a function's static is initialised once, whichever
-// thread comes first), detached, so building them tells no listener; never
-// changed afterwards, so instances on any thread may copy them at once.
-struct StartTrees
+// The main tree every new instance starts with (the other two are the unit
+// operations' own). Built once per process by the first instance (a
+// function's static is initialised once, whichever thread comes first),
+// detached, so building it tells no listener; never changed afterwards, so
+// instances on any thread may copy it at once.
+const juce::ValueTree& startMainTree()
 {
-    juce::ValueTree main, param, snap;
-};
-const StartTrees& startTrees()
-{
-    static const StartTrees trees = []
-    {
-        StartTrees t;
-        t.main = buildMainTree();
-        t.param = zu::unitops::startParamTree();
-        t.snap = zu::unitops::startSnapTree();
-        return t;
-    }();
-    return trees;
+    static const juce::ValueTree tree = buildMainTree();
+    return tree;
 }
 } // namespace
 
 const juce::ValueTree& ZuParamBase::layoutMainTree()
 {
-    return startTrees().main;
+    return startMainTree();
 }
 
 const juce::ValueTree& ZuParamBase::layoutParamTree()
 {
-    return startTrees().param;
+    return zu::unitops::startParamTree();
 }
 
 const juce::ValueTree& ZuParamBase::layoutSnapTree()
 {
-    return startTrees().snap;
+    return zu::unitops::startSnapTree();
 }
 
 void ZuParamBase::preparePlugin()
@@ -133,10 +123,9 @@ void ZuParamBase::preparePlugin()
     // Each instance holds its own deep copy, made before any listener is
     // attached; then the listener hears each property of "param" itself, in
     // order, as if it had been set on a new tree.
-    const auto& start = startTrees();
-    mainTree = start.main.createCopy();
-    snapTree = start.snap.createCopy();
-    paramTree = start.param.createCopy();
+    mainTree = layoutMainTree().createCopy();
+    snapTree = layoutSnapTree().createCopy();
+    paramTree = layoutParamTree().createCopy();
     paramTree.addListener(this);
     for (int i = 0; i < paramTree.getNumProperties(); ++i)
     {
