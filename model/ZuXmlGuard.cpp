@@ -168,13 +168,14 @@ private:
         if (!at('"') && !at('\''))
             return false;
         const unsigned char quote = s[i++];
+        const size_t start = i;
         size_t references = 0;
         for (;;)
         {
             if (at(quote))
             {
-                ++i;
-                return true;
+                const size_t length = i++ - start;
+                return references == 0 || length <= maxXmlValueBytesWithReferences;
             }
             if (at('<'))
                 return false;

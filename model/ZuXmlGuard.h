@@ -35,12 +35,17 @@ constexpr int maxXmlNesting = 32;
 // holds, so a node of a million attributes would take minutes to build.
 constexpr size_t maxXmlAttributes = 4096;
 
-// More references (entities and character references) than any attribute
-// value of ours holds: a name of ours has at most zu::maxNameLength
-// characters, each written as at most one reference. JUCE's parser appends
-// each reference in a value to the whole value read so far, copying it, so
-// a value of a million references takes it most of a minute.
+// JUCE's parser appends each reference (entity or character reference) in
+// an attribute value, and the text before it, to the whole value read so
+// far, copying it: the cost grows with the references times the value's
+// length, so a value of a million references takes it most of a minute, and
+// so does one of 16 MB with a few thousand. Bounded below both, it stays
+// under a second. A name of ours has at most zu::maxNameLength characters,
+// each written as at most one reference, and no value of ours that holds
+// one comes near 64 KB (a path, the longest, is under 4 KB).
 constexpr size_t maxXmlReferencesInValue = 4096;
+// The longest attribute value, in bytes, that may hold a reference.
+constexpr size_t maxXmlValueBytesWithReferences = 64 * 1024;
 
 // The largest XML file read from disk (unit, chord and scale presets). A unit
 // preset holds one unit of the fifteen a whole state holds, and a whole state
@@ -80,7 +85,8 @@ struct XmlScreen
 // - no '<' in values, '&' only as &amp; &lt; &gt; &quot; &apos; (lower case)
 //   or &#digits; (at most 12) or &#xhex; (at most 8) naming a character from
 //   1 to U+10FFFF that is not a surrogate, and at most
-//   maxXmlReferencesInValue of them in one attribute value;
+//   maxXmlReferencesInValue of them in one attribute value, which is then
+//   at most maxXmlValueBytesWithReferences long;
 // - content of text, elements, comments ("<!--" to the first "-->"), CDATA
 //   ("<![CDATA[" to the first "]]>"), closed by "</name>" naming the open
 //   element, with optional whitespace before '>'.

@@ -453,6 +453,11 @@ TEST(XmlGuard, PlainXmlWithinTheBoundIsAcceptedAndEverythingElseRefused)
          "<r a='" + repeated("&quot;", (int) zu::maxXmlReferencesInValue) + "' b=\"" +
              repeated("&#233;", (int) zu::maxXmlReferencesInValue) + "\"/>",
          true},
+        {"a reference at the end of the longest value that may hold one",
+         "<r a='" + std::string(zu::maxXmlValueBytesWithReferences - 5, 'x') + "&amp;'/>", true},
+        {"a byte more in a value with a reference",
+         "<r a='&amp;" + std::string(zu::maxXmlValueBytesWithReferences - 4, 'x') + "'/>", false},
+        {"a long value without a reference", "<r a='" + std::string(8u << 20, 'x') + "'/>", true},
         {"many more references in text", "<r>" + repeated("&#233;", 100000) + "</r>", true},
         // Bytes.
         {"a zero inside", std::string("<r>\0</r>", 8), false},
