@@ -76,9 +76,10 @@ std::set<std::string> structuresIn(const Bytes& doc, const std::map<std::string,
     {
         const auto value = map.valueOf(a);
         const auto& e = map.elements[(size_t) a.element];
-        if (value.size() >= size_t(1) << 20)
-            found.insert(value.find('&') != std::string_view::npos ? "a value stretched with references"
-                         : std::any_of(value.begin(), value.end(), [](char c) { return (uint8_t) c >= 0x80; })
+        if (value.size() > zu::maxXmlValueBytesWithReferences / 2 && value.find('&') != std::string_view::npos)
+            found.insert("a value stretched with references");
+        else if (value.size() >= size_t(1) << 20)
+            found.insert(std::any_of(value.begin(), value.end(), [](char c) { return (uint8_t) c >= 0x80; })
                              ? "a value stretched with characters of several bytes"
                          : value.substr(0, 7) == "CT:100 " ? "a name stretched with its own text"
                                                            : "a number stretched with its own text");
@@ -244,19 +245,32 @@ TEST(FuzzMutator, AStretchedValueKeepsItsDocumentReadableAndTheInputWithinItsBou
     const auto seed = stateLikeDocument();
     ASSERT_TRUE(zu::screenXml(reinterpret_cast<const char*>(seed.data()), seed.size()).accepted);
 
-    // A stretch alone keeps whole characters and references, so the screen
-    // takes what it took; the values it builds reach 1 to 16 MB.
+    // A stretch alone keeps whole characters and references within the
+    // screen's bounds, so the screen takes what it took; the values it builds
+    // of characters reach 1 to 16 MB.
     zufuzz::Mutator mutator(23);
     size_t stretches = 0, shortest = SIZE_MAX, longest = 0;
     for (int i = 0; i < 800; ++i)
     {
         Bytes doc = seed;
         mutator.mutateOnce(doc, {seed});
-        if (doc.size() < seed.size() + (size_t(1) << 20) - 64)
+        // A stretched value, not a run of elements built into one.
+        xml::Map map;
+        map.scan(doc);
+        if (std::none_of(map.attributes.begin(), map.attributes.end(),
+                         [&map](const auto& a)
+                         {
+                             const auto value = map.valueOf(a);
+                             return value.size() > zu::maxXmlValueBytesWithReferences / 2 &&
+                                    value.find('<') == std::string_view::npos;
+                         }))
             continue;
         ++stretches;
-        shortest = std::min(shortest, doc.size());
-        longest = std::max(longest, doc.size());
+        if (doc.size() >= seed.size() + (size_t(1) << 20) - 64)
+        {
+            shortest = std::min(shortest, doc.size());
+            longest = std::max(longest, doc.size());
+        }
         EXPECT_TRUE(zu::screenXml(reinterpret_cast<const char*>(doc.data()), doc.size()).accepted)
             << "a stretch of " << doc.size() << " bytes made the document unreadable";
     }

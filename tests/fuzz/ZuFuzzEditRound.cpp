@@ -175,10 +175,10 @@ const xml::Map& scanOf(const char* text, size_t length)
 }
 
 // JUCE's parser appends each reference in a value to all of the value read
-// before it, so a value of megabytes of references takes it minutes (a
-// number's place keeps any text that reads as a finite number, and the
-// writer gives every character beyond ASCII as a reference). A save with a
-// value longer than this is compared with the plain scan instead.
+// before it, so a value of megabytes of references takes it minutes (an
+// attribute the plug-in does not know keeps what the document gave it, and
+// the writer gives every character beyond ASCII as a reference). A save with
+// a value longer than this is compared with the plain scan instead.
 constexpr size_t longestValueForJuce = 64 << 10;
 
 size_t longestValue(const xml::Map& map)

@@ -429,10 +429,12 @@ bool Mutator::stretchValue(Bytes& bytes)
     if (rest + (1 << 20) > room)
         return false;
     // From 1 to 16 MB, as many below 4 MB as above (with four bands): the
-    // value's own text repeated, or a character of several bytes, or a
-    // reference.
+    // value's own text repeated, or a character of several bytes; or as many
+    // references as the screen takes in one value, spaced by such characters
+    // over as many bytes as it takes with them (more would only test the
+    // screen, which its own tests and a kept regression do).
     const size_t band = size_t(1 << 20) << below((size_t) std::max(1, stretches.bands));
-    const size_t length = std::min(band + below(band), room - rest);
+    size_t length = std::min(band + below(band), room - rest);
     std::string unit;
     switch (below(3))
     {
@@ -444,23 +446,24 @@ bool Mutator::stretchValue(Bytes& bytes)
         break;
     default:
     {
-        // References spaced by wide characters: a value of more references
-        // than the screen takes would only test the screen, which its own
-        // tests and a kept regression do.
         const size_t already = (size_t) std::count(value.begin(), value.end(), '&');
-        const size_t allowed = zu::maxXmlReferencesInValue - std::min(zu::maxXmlReferencesInValue, already + 1);
+        const size_t allowed = zu::maxXmlReferencesInValue - std::min(zu::maxXmlReferencesInValue, already);
+        length = zu::maxXmlValueBytesWithReferences;
+        const std::string filler = pick(wideCharacters);
         if (allowed == 0)
         {
-            unit = pick(wideCharacters);
+            unit = filler;
             break;
         }
         unit = pick(references);
-        const std::string filler = pick(wideCharacters);
-        while ((length - value.size()) / unit.size() > allowed)
+        while (length > value.size() && (length - value.size()) / unit.size() > allowed)
             unit += filler;
         break;
     }
     }
+    // A value stretched before may be longer already.
+    if (length <= value.size())
+        return false;
     std::string longer = value;
     longer.reserve(length);
     while (longer.size() + unit.size() <= length)

@@ -8,8 +8,8 @@
 // removed, repeated or moved among its siblings (the units' nodes of the
 // trees in particular), a number given as text that reads as no finite
 // number ("nan", "-inf", "1e309", hundreds of digits), a value (a name most
-// of all) stretched to megabytes of its own text, of characters of several
-// bytes or of references. In a zip archive: headers whose sizes, counts and
+// of all) stretched to megabytes of its own text or of characters of several
+// bytes, or to as many references as the screen takes. In a zip archive: headers whose sizes, counts and
 // offsets disagree with the data, a small declared size over a large stream
 // of zeros, an entry cut short. Every mutation costs one pass over the input
 // at most, and a stretched value one pass over what it grew to.
@@ -32,8 +32,7 @@ namespace zufuzz
 {
 // How far and how often a mutator stretches values: to (1 MB << k) plus up
 // to as much again, k below bands (1 to 16 MB for four), at most count times
-// (-1: no limit). Some readers take time that grows with the square of a
-// value's references; the normal suite's replay keeps to a few values of 1 to
+// (-1: no limit). The normal suite's replay keeps to a few values of 1 to
 // 2 MB, libFuzzer runs by hand take them all.
 struct Stretches
 {
