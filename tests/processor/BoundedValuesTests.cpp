@@ -199,6 +199,8 @@ TEST(BoundedValues, TextLongerThanAnyNumberInANumbersPlaceLoadsAsTheNumberItStar
         {{pitchUnit, stepKey(pitch, 0, "pch", 2)}, "7" + juce::String::repeatedString("x", 100000), 7.0},
         {{{"param"}, "p0_chrsize"}, "3.5" + juce::String::repeatedString("0", 100), 3.5},
         {{{"maintree"}, "c_pchsq1_setall_val3"}, "-2" + juce::String::repeatedString(" ", 40), -2.0},
+        // Text that starts with no number plays as 0, as JUCE reads it.
+        {{pitchUnit, stepKey(pitch, 0, "pch", 3)}, juce::String::repeatedString("x", 40), 0.0},
     };
     juce::XmlElement document(editedDocument());
     for (const auto& c : cases)
